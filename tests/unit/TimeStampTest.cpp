@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "launcher/Errors.h"
+#include "launcher/log/TimeStamp.h"
+
+namespace ombrelux::launcher {
+namespace {
+
+int64_t Ticks(int64_t y, int mo, int d, int h, int mi, int s, int64_t fraction) {
+  return (DaysFromCivil(y, mo, d) - kFirstDayNumber) * kTicksPerDay +
+         ((h * 60 + mi) * 60 + s) * kTicksPerSecond + fraction;
+}
+
+TEST(TimeStamp, FormsThirtyThreeCharactersFromLocalTimeAndOffset) {
+  struct Case {
+    int64_t utcTicks;
+    int32_t offsetMinutes;
+    const char* expected;
+  } cases[] = {
+      {Ticks(2025, 3, 1, 8, 4, 5, 123456), 60, "2025-03-01T09:04:05.0123456+01:00"},
+      {Ticks(2025, 7, 4, 3, 30, 0, 0), -240, "2025-07-03T23:30:00.0000000-04:00"},
+      {Ticks(2025, 2, 28, 20, 0, 0, 0), 330, "2025-03-01T01:30:00.0000000+05:30"},
+      {Ticks(2025, 1, 15, 12, 0, 0, 0), -210, "2025-01-15T08:30:00.0000000-03:30"},
+      {Ticks(999, 12, 31, 23, 59, 59, 9999999), 0, "0999-12-31T23:59:59.9999999+00:00"},
+      {0, 0, "0001-01-01T00:00:00.0000000+00:00"},
+      {Ticks(9999, 12, 31, 9, 59, 59, 9999999), 840, "9999-12-31T23:59:59.9999999+14:00"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatTimeStamp(RecordInstant{c.utcTicks, c.offsetMinutes}), c.expected);
+  }
+}
+
+TEST(CivilDays, RoundTripsEveryDayAndEachFollowsThePrevious) {
+  CivilDate previous = CivilFromDays(kFirstDayNumber - 1);
+  for (int64_t day = kFirstDayNumber; day <= DaysFromCivil(9999, 12, 31); ++day) {
+    const CivilDate date = CivilFromDays(day);
+    ASSERT_EQ(DaysFromCivil(date.year, date.month, date.day), day);
+    const bool nextDay = date.year == previous.year && date.month == previous.month && date.day == previous.day + 1;
+    const bool nextMonth = date.year == previous.year && date.month == previous.month + 1 && date.day == 1;
+    const bool nextYear = date.year == previous.year + 1 && date.month == 1 && date.day == 1 && previous.month == 12 &&
+                          previous.day == 31;
+    ASSERT_TRUE(nextDay || nextMonth || nextYear) << date.year << "-" << date.month << "-" << date.day;
+    previous = date;
+  }
+}
+
+TEST(RecordInstant, RejectsOffsetsAndLocalTimesOutOfRange) {
+  EXPECT_NO_THROW(MakeRecordInstant(kUnixEpochTicks, 14 * 3600));
+  EXPECT_THROW(MakeRecordInstant(kUnixEpochTicks, 14 * 3600 + 60), InvalidArgumentError);
+  EXPECT_THROW(MakeRecordInstant(kUnixEpochTicks, 30), InvalidArgumentError);
+  EXPECT_THROW(MakeRecordInstant(0, -60), InvalidArgumentError);
+  EXPECT_THROW(MakeRecordInstant(Ticks(9999, 12, 31, 23, 59, 0, 0), 60), InvalidArgumentError);
+}
+
+}  // namespace
+}  // namespace ombrelux::launcher
