@@ -1,0 +1,8 @@
+#include "launcher/log/UmAlQuraCalendar.h"
+
+namespace ombrelux::launcher {
+
+// Placeholder until the calendar lands: no day is supported yet.
+std::optional<CalendarDate> UmAlQuraDateFromDays(int64_t) { return std::nullopt; }
+
+}  // namespace ombrelux::launcher
