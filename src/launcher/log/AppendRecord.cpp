@@ -1,0 +1,74 @@
+#include "launcher/log/AppendRecord.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "launcher/Errors.h"
+#include "launcher/SystemCalls.h"
+#include "launcher/log/FileSystemErrors.h"
+
+namespace ombrelux::launcher {
+
+namespace {
+
+constexpr mode_t kFileMode = 0666;  // less the file-creation mask
+
+// A write past the process's file-size limit raises SIGXFSZ, whose default
+// action would end the launcher before it could return the host's exit
+// code. The signal is ignored while the record is appended, so the write
+// fails with EFBIG instead, and the previous action is put back after.
+class FileSizeSignalIgnored {
+ public:
+  FileSizeSignalIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    changed_ = ::sigaction(SIGXFSZ, nullptr, &previous_) == 0 &&
+               !((previous_.sa_flags & SA_SIGINFO) == 0 && previous_.sa_handler == SIG_IGN) &&
+               ::sigaction(SIGXFSZ, &ignore, nullptr) == 0;
+  }
+  ~FileSizeSignalIgnored() {
+    if (changed_) ::sigaction(SIGXFSZ, &previous_, nullptr);
+  }
+  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+  bool changed_ = false;
+};
+
+class OpenFile {
+ public:
+  explicit OpenFile(int fd) : fd_(fd) {}
+  // A failed or interrupted close is ignored: the record was handed over.
+  ~OpenFile() { ::close(fd_); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int Descriptor() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+// Several launchers may append to the same file at once without a lock:
+// each record is one append-mode write, so none overwrites another.
+void AppendRecord(const std::string& path, std::string_view record) {
+  const FileSizeSignalIgnored fileSizeSignalIgnored;
+  const int fd = RetryOnInterrupt(
+      [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, kFileMode); });
+  if (fd < 0) ThrowFileSystemError(errno, path);
+  const OpenFile file(fd);
+  const int error = WriteAll(file.Descriptor(), record.data(), record.size());
+  if (error == EFBIG) {
+    throw ArgumentOutOfRangeError("The log file '" + path + "' would exceed the largest size allowed.", error);
+  }
+  if (error != 0) throw InputOutputError(SystemMessage(error) + " : '" + path + "'", error);
+}
+
+}  // namespace ombrelux::launcher
