@@ -12,6 +12,7 @@
 namespace ombrelux::launcher {
 namespace {
 
+using namespace std::string_literals;
 using testing::ParseRecord;
 using testing::Unescape;
 
@@ -26,7 +27,7 @@ TEST(Escape, ReplacesBackslashCarriageReturnLineFeedAndQuoteOnly) {
       {"\\n", "\\\\n"},  // already looks escaped: escaped again
       {"ends with \\", "ends with \\\\"},
       {"\r\n", "\\r\\n"},
-      {std::string("tab\tnul\0del\x7F", 14), std::string("tab\tnul\0del\x7F", 14)},
+      {"tab\tnul\0del\x7F"s, "tab\tnul\0del\x7F"s},
       {"it's \xC3\xA9 \xE2\x80\xA8 \xC2\x85", "it's \xC3\xA9 \xE2\x80\xA8 \xC2\x85"},  // é, U+2028, U+0085
   };
   for (const Case& c : cases) {

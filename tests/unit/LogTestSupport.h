@@ -166,6 +166,20 @@ inline std::optional<ParsedRecord> ParseRecord(const std::string& line) {
   return ParsedRecord{line.substr(0, 33), line.substr(33 + kMiddle.size(), line.size() - 35 - kMiddle.size())};
 }
 
+// True for 33 characters shaped like 2025-03-01T09:04:05.0123456+01:00.
+inline bool HasTimeStampShape(const std::string& text) {
+  const std::string shape = "dddd-dd-ddTdd:dd:dd.ddddddd+dd:dd";
+  if (text.size() != shape.size()) return false;
+  for (std::size_t i = 0; i < shape.size(); ++i) {
+    const char c = text[i];
+    const bool fits = shape[i] == 'd'   ? c >= '0' && c <= '9'
+                      : shape[i] == '+' ? c == '+' || c == '-'
+                                        : c == shape[i];
+    if (!fits) return false;
+  }
+  return true;
+}
+
 // Splits a file's content after each line feed.
 inline std::vector<std::string> SplitRecords(const std::string& content) {
   std::vector<std::string> lines;

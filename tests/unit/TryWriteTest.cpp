@@ -9,7 +9,6 @@
 #include <cstring>
 #include <fstream>
 #include <new>
-#include <regex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -141,8 +140,7 @@ TEST_F(TryWrite, FirstRecordCreatesTheFolderAndTheFileWithExactlyThatRecord) {
   const auto record = ParseRecord(content);
   ASSERT_TRUE(record) << content;
   EXPECT_EQ(Unescape(record->escapedMessage), "first \"record\"\n");
-  EXPECT_TRUE(std::regex_match(record->timeStamp,
-                               std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{7}[+-]\d\d:\d\d)")));
+  EXPECT_TRUE(testing::HasTimeStampShape(record->timeStamp)) << record->timeStamp;
   // In the POSIX locale the file is named after the time stamp's date.
   EXPECT_EQ(names[0], "app-" + record->timeStamp.substr(0, 10) + ".log");
 }
