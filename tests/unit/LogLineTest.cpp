@@ -13,8 +13,8 @@ namespace ombrelux::launcher {
 namespace {
 
 using namespace std::string_literals;
-using testing::ParseRecord;
-using testing::Unescape;
+using logtest::ParseRecord;
+using logtest::Unescape;
 
 TEST(Escape, ReplacesBackslashCarriageReturnLineFeedAndQuoteOnly) {
   struct Case {

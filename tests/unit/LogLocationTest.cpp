@@ -14,12 +14,12 @@
 namespace ombrelux::launcher {
 namespace {
 
-using testing::Exists;
-using testing::ReadFile;
-using testing::RunUnprivileged;
-using testing::ScopedEnvironment;
-using testing::ScratchFolder;
-using testing::WriteFile;
+using logtest::Exists;
+using logtest::ReadFile;
+using logtest::RunUnprivileged;
+using logtest::ScopedEnvironment;
+using logtest::ScratchFolder;
+using logtest::WriteFile;
 
 TEST(NormalizePath, WorksOnTheTextAlone) {
   struct Case {
@@ -59,7 +59,7 @@ TEST(ResolveHomeDirectory, TakesHomeElseTheUserDatabase) {
 
 TEST(ResolveHomeDirectory, IsTheRootForAUserWithoutAnEntry) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to take a user id without an entry";
-  const int status = testing::RunInChild([] {
+  const int status = logtest::RunInChild([] {
     ::unsetenv("HOME");
     if (::setresuid(54321, 54321, 54321) != 0 || ::getpwuid(54321) != nullptr) return 2;
     return LauncherLog::ResolveHomeDirectory() == "/" ? 0 : 1;
@@ -105,7 +105,7 @@ TEST_F(ConfigurationDirectory, UnreadableCountsAsNone) {
 TEST_F(ConfigurationDirectory, RelativeHomeCountsFromTheWorkingDirectory) {
   ScopedEnvironment xdg("XDG_CONFIG_HOME", std::nullopt);
   ScopedEnvironment relativeHome("HOME", "home");
-  const int status = testing::RunInChild([&] {
+  const int status = logtest::RunInChild([&] {
     if (::chdir(scratch.Path().c_str()) != 0) return 2;
     return LauncherLog::ResolveConfigurationDirectory() == "home/.config" ? 0 : 1;
   });
@@ -175,7 +175,7 @@ TEST_F(CreateLogDirectory, NormalisesTheAbsoluteFormByText) {
 }
 
 TEST_F(CreateLogDirectory, PutsARelativeDirectoryBelowTheWorkingDirectory) {
-  const int status = testing::RunInChild([&] {
+  const int status = logtest::RunInChild([&] {
     if (::chdir(config.c_str()) != 0) return 2;
     return LauncherLog::CreateLogDirectory("ORVA/logs/app") == logDirectory ? 0 : 1;
   });
@@ -184,7 +184,7 @@ TEST_F(CreateLogDirectory, PutsARelativeDirectoryBelowTheWorkingDirectory) {
 }
 
 TEST_F(CreateLogDirectory, RelativeDirectoryAfterTheWorkingDirectoryWasRemoved) {
-  const int status = testing::RunInChild([&] {
+  const int status = logtest::RunInChild([&] {
     const std::string gone = config + "/gone";
     if (::mkdir(gone.c_str(), 0777) != 0 || ::chdir(gone.c_str()) != 0 || ::rmdir(gone.c_str()) != 0) return 98;
     return KindIndex(ErrorKind([] { LauncherLog::CreateLogDirectory("ORVA/logs/app"); }));

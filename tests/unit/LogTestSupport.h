@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace ombrelux::launcher::testing {
+namespace ombrelux::launcher::logtest {
 
 // The user the permission cases run as when the tests run as root.
 inline constexpr uid_t kUnprivilegedId = 65534;
@@ -193,4 +193,4 @@ inline std::vector<std::string> SplitRecords(const std::string& content) {
   return lines;
 }
 
-}  // namespace ombrelux::launcher::testing
+}  // namespace ombrelux::launcher::logtest

@@ -22,16 +22,16 @@
 namespace ombrelux::launcher {
 namespace {
 
-using testing::Exists;
-using testing::FolderEntries;
-using testing::ParseRecord;
-using testing::ReadFile;
-using testing::ReadOnlyLogFile;
-using testing::ScopedEnvironment;
-using testing::ScratchFolder;
-using testing::SplitRecords;
-using testing::Unescape;
-using testing::WriteFile;
+using logtest::Exists;
+using logtest::FolderEntries;
+using logtest::ParseRecord;
+using logtest::ReadFile;
+using logtest::ReadOnlyLogFile;
+using logtest::ScopedEnvironment;
+using logtest::ScratchFolder;
+using logtest::SplitRecords;
+using logtest::Unescape;
+using logtest::WriteFile;
 
 TEST(AbsorbLogErrors, AbsorbsTheFourKindsWithEverySubKindAndPassesTheRest) {
   auto absorbed = [](auto error) {
@@ -75,7 +75,7 @@ ChildResult RunCaptured(const std::function<int()>& body, bool unprivileged = fa
   std::function<int()> wrapped = inChild;
   const pid_t pid = ::fork();
   if (pid == 0) {
-    if (unprivileged) ::_exit(testing::RunUnprivileged(wrapped) == 0 ? 0 : 1);
+    if (unprivileged) ::_exit(logtest::RunUnprivileged(wrapped) == 0 ? 0 : 1);
     ::_exit(wrapped());
   }
   ::close(pipeFds[1]);
@@ -140,7 +140,7 @@ TEST_F(TryWrite, FirstRecordCreatesTheFolderAndTheFileWithExactlyThatRecord) {
   const auto record = ParseRecord(content);
   ASSERT_TRUE(record) << content;
   EXPECT_EQ(Unescape(record->escapedMessage), "first \"record\"\n");
-  EXPECT_TRUE(testing::HasTimeStampShape(record->timeStamp)) << record->timeStamp;
+  EXPECT_TRUE(logtest::HasTimeStampShape(record->timeStamp)) << record->timeStamp;
   // In the POSIX locale the file is named after the time stamp's date.
   EXPECT_EQ(names[0], "app-" + record->timeStamp.substr(0, 10) + ".log");
 }
