@@ -71,6 +71,36 @@ TEST(HebrewCalendar, AgreesWithIcuOnEveryDayOfTheSupportedRange) {
   }
 }
 
+// Only fourteen kinds of year exist: 1 Tishri on a Monday, Tuesday, Thursday
+// or Saturday, and a length that depends on that day. This check needs no
+// oracle and so also rules on the years where ICU disagrees.
+TEST(HebrewCalendar, EveryYearIsOneOfTheFourteenKinds) {
+  auto allowed = [](int weekday, int64_t length) {  // weekday 0 = Sunday
+    switch (weekday) {
+      case 1: return length == 353 || length == 355 || length == 383 || length == 385;
+      case 2: return length == 354 || length == 384;
+      case 4: return length == 354 || length == 355 || length == 383 || length == 385;
+      case 6: return length == 353 || length == 355 || length == 383 || length == 385;
+      default: return false;
+    }
+  };
+  std::optional<int64_t> yearStart;
+  int years = 0;
+  for (int64_t day = kFirstDay; day <= kLastDay + 1; ++day) {
+    const std::optional<CalendarDate> date = HebrewDateFromDays(day);
+    if (date && (date->month != 1 || date->day != 1)) continue;
+    if (yearStart) {
+      const int weekday = static_cast<int>(((*yearStart + 4) % 7 + 7) % 7);  // 1970-01-01 was a Thursday
+      const bool leap = HebrewDateFromDays(day - 1)->month == 13;
+      const int64_t length = day - *yearStart;
+      EXPECT_TRUE(allowed(weekday, length) && leap == (length > 380)) << "year starting on day " << *yearStart;
+      ++years;
+    }
+    yearStart = day;
+  }
+  EXPECT_EQ(years, 5999 - 5343);  // the whole years 5344 to 5999
+}
+
 TEST(HebrewCalendar, KnownDaysOfCommonAndLeapYears) {
   struct Case {
     CivilDate civil;
