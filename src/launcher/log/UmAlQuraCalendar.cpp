@@ -7,7 +7,10 @@
 
 namespace ombrelux::launcher {
 
-// The Um al-Qura months follow sightings computed for Mecca, not a rule: the
+static_assert(std::size(umalqura::kLongMonths) == umalqura::kLastYear - umalqura::kFirstYear + 1 &&
+              std::size(umalqura::kYearStarts) == std::size(umalqura::kLongMonths) + 1);
+
+// The Um al-Qura months follow published astronomical tables, not a rule: the
 // year is looked up among the tabled year starts, the month walked from the
 // year's 29/30-day bits.
 std::optional<CalendarDate> UmAlQuraDateFromDays(int64_t dayNumber) {
