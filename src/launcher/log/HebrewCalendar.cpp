@@ -16,8 +16,9 @@ constexpr int64_t kPartsPerDay = 25'920;  // 24 hours of 1080 parts
 // A mean lunar month is 29 days 12 hours 793 parts; these are the parts
 // beyond the 29 whole days.
 constexpr int64_t kMonthExcessParts = 13'753;
-// The first molad (day 1, 5 hours, 204 parts into the epoch's week), moved on
-// by the 6 hours that turn "molad at or after noon" into "past midnight".
+// The first molad, 5 hours 204 parts into the epoch's day (a Monday, counted
+// from the evening before), moved on by the 6 hours that turn "molad at or
+// after noon" into "molad on the next day".
 constexpr int64_t kFirstMoladParts = 12'084;
 
 constexpr bool IsLeapYear(int64_t year) { return (7 * year + 1) % 19 < 7; }
@@ -28,7 +29,7 @@ constexpr int64_t MoladDays(int64_t year) {
   const int64_t monthsElapsed = (235 * year - 234) / 19;  // 19-year cycles of 235 months
   const int64_t partsElapsed = kFirstMoladParts + kMonthExcessParts * monthsElapsed;
   const int64_t days = 29 * monthsElapsed + partsElapsed / kPartsPerDay;
-  return (3 * (days + 1)) % 7 < 3 ? days + 1 : days;  // days + 1 would fall on Sun, Wed or Fri
+  return (3 * (days + 1)) % 7 < 3 ? days + 1 : days;  // true when `days` falls on a Sunday, Wednesday or Friday
 }
 
 // 1 Tishri of `year` as a serial day number. The two remaining postponements
