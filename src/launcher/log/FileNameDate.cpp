@@ -1,5 +1,6 @@
 #include "launcher/log/FileNameDate.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "launcher/Errors.h"
@@ -12,11 +13,12 @@ namespace ombrelux::launcher {
 
 namespace {
 
-void AppendDigits(std::string& text, int64_t number, int minimumWidth) {
+// Writes number in ASCII digits, zero-padded to minimumWidth; returns the end.
+char* WriteDigits(char* out, int64_t number, int minimumWidth) {
   char digits[24];
-  const size_t length = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
-  if (length < static_cast<size_t>(minimumWidth)) text.append(static_cast<size_t>(minimumWidth) - length, '0');
-  text.append(digits, length);
+  const int length = static_cast<int>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+  for (int i = length; i < minimumWidth; ++i) *out++ = '0';
+  return std::copy(digits, digits + length, out);
 }
 
 }  // namespace
@@ -26,14 +28,13 @@ std::string WriteFileNameDate(FileNameCalendar calendar, const CalendarDate& dat
     return HebrewNumeral(date.year) + "-" + HebrewNumeral(date.month) + "-" + HebrewNumeral(date.day);
   }
   const bool shortYear = calendar == FileNameCalendar::kJapanese || calendar == FileNameCalendar::kRoc;
-  std::string text;
-  text.reserve(16);
-  AppendDigits(text, date.year, shortYear ? 2 : 4);
-  text += '-';
-  AppendDigits(text, date.month, 2);
-  text += '-';
-  AppendDigits(text, date.day, 2);
-  return text;
+  char text[64];  // three numbers of at most 20 digits and two hyphens
+  char* end = WriteDigits(text, date.year, shortYear ? 2 : 4);
+  *end++ = '-';
+  end = WriteDigits(end, date.month, 2);
+  *end++ = '-';
+  end = WriteDigits(end, date.day, 2);
+  return std::string(text, end);
 }
 
 std::string FormatFileNameDate(FileNameCalendar calendar, int64_t dayNumber,

@@ -49,7 +49,6 @@ std::optional<IcuLibrary> OpenMajorVersion(int major) {
   void* i18n = ::dlopen(i18nName, RTLD_LAZY | RTLD_LOCAL);
   if (i18n != nullptr) {
     IcuLibrary icu{};
-    icu.majorVersion = major;
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "_%d", major);
     if (ResolveAll(common, i18n, suffix, icu) || ResolveAll(common, i18n, "", icu)) return icu;

@@ -21,7 +21,6 @@ struct IcuLibrary {
   decltype(&ucal_close) calendarClose;
   decltype(&ucal_setMillis) calendarSetMillis;
   decltype(&ucal_get) calendarGet;
-  int majorVersion;
 };
 
 // Opens ICU once per process, on the first call: the major version the
