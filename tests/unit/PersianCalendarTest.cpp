@@ -184,5 +184,44 @@ TEST(PersianCalendar, NewYearAgreesWithIndependentFormulaeFrom622To3000) {
   }
 }
 
+// Borkowski, "The Persian calendar for 3000 years" (Earth, Moon and Planets
+// 74, 1996), derived from his own equinox computations the years -61 to 3177
+// at which the 33-year leap pattern shifts. This gives the March day, in the
+// proleptic Gregorian calendar, of 1 Farvardin of a year.
+int BorkowskiMarchDay(int persianYear) {
+  constexpr int kBreaks[] = {-61, 9, 38, 199, 426, 686, 756, 818, 1111, 1181, 1210, 1635, 2060, 2097, 2192, 2262, 2324, 2394, 2456, 3178};
+  const int gregorianYear = persianYear + 621;
+  int leapDays = -14;
+  int previous = kBreaks[0];
+  int jump = 0;
+  for (int i = 1; i < static_cast<int>(std::size(kBreaks)); ++i) {
+    jump = kBreaks[i] - previous;
+    if (persianYear < kBreaks[i]) break;
+    leapDays += jump / 33 * 8 + jump % 33 / 4;
+    previous = kBreaks[i];
+  }
+  const int n = persianYear - previous;
+  leapDays += n / 33 * 8 + (n % 33 + 3) / 4;
+  if (jump % 33 == 4 && jump - n == 4) ++leapDays;
+  const int gregorianLeapDays = gregorianYear / 4 - (gregorianYear / 100 + 1) * 3 / 4 - 150;
+  return 20 + leapDays - gregorianLeapDays;
+}
+
+// Borkowski decides by 12:00 Tehran mean time, a few minutes before apparent
+// noon at 52.5° east in March, and used another ΔT (a quarter of an hour apart
+// in the seventh century, more after 3000): his new year may fall a day later
+// where the equinox came shortly before apparent noon, and nowhere else.
+TEST(PersianCalendar, NewYearAgreesWithBorkowskiExceptJustBeforeApparentNoon) {
+  for (int year = 1; year <= 3177; ++year) {
+    const std::optional<CalendarDate> date = PersianDateFromDays(DaysFromCivil(year + 621, 3, BorkowskiMarchDay(year)));
+    if (date == CalendarDate{year, 1, 1}) continue;
+    EXPECT_EQ(date, (CalendarDate{year, 1, 2})) << "year " << year;
+    if (year + 621 <= 3000) {
+      const double minutes = NewYearByPeriodicTerms(year).minutesFromNoon;
+      EXPECT_TRUE(minutes > -2 && minutes < 20) << "year " << year << ", equinox " << minutes << " minutes before noon";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ombrelux::launcher
