@@ -2,7 +2,9 @@
 #include <unicode/ucal.h>
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
+#include <ostream>
 #include <string>
 
 #include "launcher/log/CivilDays.h"
@@ -10,6 +12,10 @@
 #include "launcher/log/PersianCalendar.h"
 
 namespace ombrelux::launcher {
+
+// Readable failure messages for dates.
+void PrintTo(const CalendarDate& date, std::ostream* out) { *out << date.year << "-" << date.month << "-" << date.day; }
+
 namespace {
 
 constexpr double kJulianDayOfDayZero = 2440587.5;
@@ -30,6 +36,10 @@ TEST(PersianCalendar, ConvertsKnownDates) {
       // The 2025 equinox (09:01 UT) came after apparent noon at 52.5° east (08:38 UT).
       {2025, 3, 20, "1403-12-30"},
       {2025, 3, 21, "1404-1-1"},
+      // Heydari-Malayeri, "A concise review of the Iranian calendar": the
+      // reform epoch, Friday 21 March 1079, and the calendar's adoption.
+      {1079, 3, 21, "458-1-1"},
+      {1925, 3, 31, "1304-1-11"},
       {1979, 2, 11, "1357-11-22"},
       {1979, 4, 1, "1358-1-12"},
       // The 2091 equinox falls four minutes after apparent noon at 52.5° east.
