@@ -1,15 +1,54 @@
 #include "launcher/log/FileNameDate.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
+
+#include "launcher/Errors.h"
+#include "launcher/log/FileNameCalendarDate.h"
+#include "launcher/log/HebrewNumerals.h"
+#include "launcher/log/JapaneseEras.h"
+#include "launcher/log/LocaleCalendar.h"
 
 namespace ombrelux::launcher {
 
-// Placeholder until calendar selection lands: always Gregorian.
+namespace {
+
+// Writes number in ASCII digits, zero-padded to minimumWidth; returns the end.
+char* WriteDigits(char* out, int64_t number, int minimumWidth) {
+  char digits[24];
+  const int length = static_cast<int>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+  for (int i = length; i < minimumWidth; ++i) *out++ = '0';
+  return std::copy(digits, digits + length, out);
+}
+
+}  // namespace
+
+std::string WriteFileNameDate(FileNameCalendar calendar, const CalendarDate& date) {
+  if (calendar == FileNameCalendar::kHebrew) {
+    return HebrewNumeral(date.year) + "-" + HebrewNumeral(date.month) + "-" + HebrewNumeral(date.day);
+  }
+  const bool shortYear = calendar == FileNameCalendar::kJapanese || calendar == FileNameCalendar::kRoc;
+  char text[64];  // three numbers of at most 20 digits and two hyphens
+  char* end = WriteDigits(text, date.year, shortYear ? 2 : 4);
+  *end++ = '-';
+  end = WriteDigits(end, date.month, 2);
+  *end++ = '-';
+  end = WriteDigits(end, date.day, 2);
+  return std::string(text, end);
+}
+
+std::string FormatFileNameDate(FileNameCalendar calendar, int64_t dayNumber,
+                               std::span<const int64_t> japaneseEraStartDays) {
+  const std::optional<CalendarDate> date = FileNameCalendarDate(calendar, dayNumber, japaneseEraStartDays);
+  if (!date) throw ArgumentOutOfRangeError("The local date lies outside the range of the calendar of the log file's name.");
+  return WriteFileNameDate(calendar, *date);
+}
+
 std::string FormatFileNameDate(const RecordInstant& instant) {
-  const CivilDate date = CivilFromDays(LocalDayNumber(instant));
-  char text[32];
-  std::snprintf(text, sizeof text, "%04lld-%02d-%02d", static_cast<long long>(date.year), date.month, date.day);
-  return text;
+  const FileNameCalendar calendar = LocaleFileNameCalendar();
+  const std::span<const int64_t> eraStartDays =
+      calendar == FileNameCalendar::kJapanese ? JapaneseEraStartDays() : std::span<const int64_t>{};
+  return FormatFileNameDate(calendar, LocalDayNumber(instant), eraStartDays);
 }
 
 }  // namespace ombrelux::launcher
