@@ -66,6 +66,8 @@ TEST(RecordInstant, CutsOffsetsTowardZeroThenChecksTheirRangeAndTheLocalYears) {
       {0, -60, kRejected},
       {Ticks(9999, 12, 31, 22, 59, 59, 9999999), 3600, 60},
       {Ticks(9999, 12, 31, 23, 59, 0, 0), 60, kRejected},
+      {INT64_MAX, 60, kRejected},
+      {INT64_MIN, -60, kRejected},
   };
   for (const Case& c : cases) {
     if (c.expectedMinutes == kRejected) {

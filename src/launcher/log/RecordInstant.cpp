@@ -24,12 +24,12 @@ RecordInstant MakeRecordInstant(int64_t utcTicks, int64_t offsetSeconds) {
   if (offsetMinutes < -kMaxOffsetMinutes || offsetMinutes > kMaxOffsetMinutes) {
     throw ArgumentOutOfRangeError("The local offset from UTC is not within 14 hours.");
   }
-  RecordInstant instant{utcTicks, static_cast<int32_t>(offsetMinutes)};
-  const int64_t local = LocalTicks(instant);
-  if (local < 0 || local > kLastLocalTicks) {
+  // Checked before adding, so that no tick count can overflow the sum.
+  const int64_t offsetTicks = offsetMinutes * 60 * kTicksPerSecond;
+  if (utcTicks < -offsetTicks || utcTicks > kLastLocalTicks - offsetTicks) {
     throw ArgumentOutOfRangeError("The local date and time lie outside the years 1 to 9999.");
   }
-  return instant;
+  return RecordInstant{utcTicks, static_cast<int32_t>(offsetMinutes)};
 }
 
 RecordInstant TakeRecordInstant() {

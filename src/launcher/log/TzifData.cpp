@@ -121,18 +121,20 @@ std::optional<ZoneRules> ParseTzif(std::span<const unsigned char> bytes) {
   if (!header) return std::nullopt;
   const auto block = reader.Take(BlockSize(*header, 4));
   if (!block) return std::nullopt;
-  std::optional<ZoneRules> rules = ReadBlock(*header, *block, 4);
-  if (header->version == '\0') return rules;
 
-  // Version 2 and later repeat the data with 64-bit times, then a footer.
-  const std::optional<Header> wideHeader = ReadHeader(reader);
-  if (!wideHeader || wideHeader->version < '2') return rules;
-  const auto wideBlock = reader.Take(BlockSize(*wideHeader, 8));
-  if (!wideBlock) return rules;
-  std::optional<ZoneRules> wideRules = ReadBlock(*wideHeader, *wideBlock, 8);
-  if (!wideRules) return rules;
-  wideRules->footer = ReadFooter(reader);
-  return wideRules;
+  // Version 2 and later repeat the data with 64-bit times, then a footer;
+  // the 32-bit part is decoded only when that second part is unusable.
+  if (header->version != '\0') {
+    const std::optional<Header> wideHeader = ReadHeader(reader);
+    const auto wideBlock =
+        wideHeader && wideHeader->version >= '2' ? reader.Take(BlockSize(*wideHeader, 8)) : std::nullopt;
+    std::optional<ZoneRules> wideRules = wideBlock ? ReadBlock(*wideHeader, *wideBlock, 8) : std::nullopt;
+    if (wideRules) {
+      wideRules->footer = ReadFooter(reader);
+      return wideRules;
+    }
+  }
+  return ReadBlock(*header, *block, 4);
 }
 
 }  // namespace ombrelux::launcher
