@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
+#include <fstream>
 #include <vector>
 
 #include "SystemZone.h"
+#include "TzifBuilder.h"
 #include "launcher/Errors.h"
 #include "launcher/log/TimeStamp.h"
 #include "launcher/log/TzifData.h"
@@ -68,7 +71,9 @@ std::vector<fs::path> InstalledZoneFiles() {
 int64_t UnixDay(int64_t year, int month, int day) { return DaysFromCivil(year, month, day) * 86'400; }
 
 // The instants to probe: one second either side of every stored transition,
-// and of every change the system shows in spans only the footer covers.
+// and, in spans mostly only the footer covers, a week apart and one second
+// either side of every change the system shows. Asks the system's functions,
+// so call it with the zone's SystemZone in place.
 std::vector<int64_t> Probes(const ZoneRules& rules) {
   std::vector<int64_t> probes;
   for (const int64_t t : rules.transitionTimes) {
@@ -82,6 +87,7 @@ std::vector<int64_t> Probes(const ZoneRules& rules) {
   };
   for (const auto& [from, to] : spans) {
     for (int64_t a = from; a < to; a += 7 * 86'400) {
+      probes.push_back(a);
       int64_t b = a + 7 * 86'400;
       const auto before = SystemZone::OffsetAt(a);
       if (before == SystemZone::OffsetAt(b)) continue;
@@ -93,7 +99,6 @@ std::vector<int64_t> Probes(const ZoneRules& rules) {
       probes.push_back(lo);
       probes.push_back(b);
     }
-    probes.push_back(from);
   }
   return probes;
 }
@@ -156,6 +161,30 @@ TEST(ZoneDatabase, EveryInstalledZoneGivesTheSystemsOffsetsAroundItsChanges) {
   EXPECT_GT(rows[static_cast<int>(Agreement::CutToMinutes)], 0u);
   std::cout << zones.size() << " zones; " << footerProbes << " instants after the last transition\n";
   for (std::size_t i = 0; i < std::size(rows); ++i) std::cout << "  " << kAgreementNames[i] << ": " << rows[i] << "\n";
+}
+
+// No installed zone starts with a daylight-saving type, so the last row of
+// the table above stays empty there; a file of our own shows the difference.
+TEST(ZoneDatabase, BeforeTheFirstTransitionTimeTypeZeroHoldsEvenWhereTheSystemDiffers) {
+  const TzifSpec spec{'2', {1000, 2000}, {1, 2}, {{3600, true}, {-18000, false}, {-14400, true}}, "AAA7"};
+  const std::vector<unsigned char> bytes = MakeTzif(spec);
+  const fs::path path = fs::temp_directory_path() / ("zone-type-zero-" + std::to_string(::getpid()));
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+  const std::optional<ZoneRules> rules = ParseTzif(bytes);
+  ASSERT_TRUE(rules);
+  EXPECT_EQ(OffsetAt(*rules, 999), 3600);
+  std::string tz = ":";
+  tz += path.string();
+  {
+    const SystemZone system(tz);
+    // glibc before 2.41 takes the first standard-time type; later ones type 0.
+    const std::optional<int64_t> systemOffset = SystemZone::OffsetAt(999);
+    EXPECT_TRUE(systemOffset == -18000 || systemOffset == 3600);
+    EXPECT_EQ(SystemZone::OffsetAt(1000), -18000);
+    EXPECT_EQ(OffsetAt(*rules, 1000), -18000);
+  }
+  fs::remove(path);
 }
 
 }  // namespace
