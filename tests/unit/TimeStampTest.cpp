@@ -44,12 +44,40 @@ TEST(CivilDays, RoundTripsEveryDayAndEachFollowsThePrevious) {
   }
 }
 
-TEST(RecordInstant, RejectsOffsetsAndLocalTimesOutOfRange) {
-  EXPECT_NO_THROW(MakeRecordInstant(kUnixEpochTicks, 14 * 3600));
-  EXPECT_THROW(MakeRecordInstant(kUnixEpochTicks, 14 * 3600 + 60), InvalidArgumentError);
-  EXPECT_THROW(MakeRecordInstant(kUnixEpochTicks, 30), InvalidArgumentError);
-  EXPECT_THROW(MakeRecordInstant(0, -60), InvalidArgumentError);
-  EXPECT_THROW(MakeRecordInstant(Ticks(9999, 12, 31, 23, 59, 0, 0), 60), InvalidArgumentError);
+TEST(RecordInstant, CutsOffsetsTowardZeroThenChecksTheirRangeAndTheLocalYears) {
+  struct Case {
+    int64_t utcTicks;
+    int64_t offsetSeconds;
+    int32_t expectedMinutes;  // or kRejected
+  };
+  constexpr int32_t kRejected = INT32_MIN;
+  const Case cases[] = {
+      {kUnixEpochTicks, 3208, 53},         // +00:53:28, local mean time of Berlin
+      {kUnixEpochTicks, -17762, -296},     // -04:56:02, New York: toward zero, not -297
+      {kUnixEpochTicks, -1521, -25},       // -00:25:21, Dublin
+      {kUnixEpochTicks, 59, 0},
+      {kUnixEpochTicks, -59, 0},
+      {kUnixEpochTicks, 14 * 3600, 840},
+      {kUnixEpochTicks, -14 * 3600, -840},
+      {kUnixEpochTicks, 14 * 3600 + 59, 840},  // the cut value is what is checked
+      {kUnixEpochTicks, 14 * 3600 + 60, kRejected},
+      {kUnixEpochTicks, -14 * 3600 - 60, kRejected},
+      {0, 0, 0},
+      {0, -60, kRejected},
+      {Ticks(9999, 12, 31, 22, 59, 59, 9999999), 3600, 60},
+      {Ticks(9999, 12, 31, 23, 59, 0, 0), 60, kRejected},
+      {INT64_MAX, 60, kRejected},
+      {INT64_MIN, -60, kRejected},
+  };
+  for (const Case& c : cases) {
+    if (c.expectedMinutes == kRejected) {
+      EXPECT_THROW(MakeRecordInstant(c.utcTicks, c.offsetSeconds), InvalidArgumentError) << c.offsetSeconds;
+    } else {
+      const RecordInstant instant = MakeRecordInstant(c.utcTicks, c.offsetSeconds);
+      EXPECT_EQ(instant.utcTicks, c.utcTicks);
+      EXPECT_EQ(instant.offsetMinutes, c.expectedMinutes) << c.offsetSeconds;
+    }
+  }
 }
 
 }  // namespace

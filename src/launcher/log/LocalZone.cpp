@@ -1,8 +1,15 @@
 #include "launcher/log/LocalZone.h"
 
+#include <cstdlib>
+
+#include "launcher/log/ZoneLookup.h"
+
 namespace ombrelux::launcher {
 
-// Placeholder until the zone data reader lands: every zone is UTC.
-int64_t LocalZoneOffsetSeconds(int64_t) { return 0; }
+int64_t LocalZoneOffsetSeconds(int64_t unixSeconds) {
+  // Kept for the rest of the process, even if TZ or the zone data change.
+  static const ZoneRules rules = LookUpZoneRules(std::getenv("TZ"), std::getenv("TZDIR"), "/etc/localtime");
+  return OffsetAt(rules, unixSeconds);
+}
 
 }  // namespace ombrelux::launcher

@@ -27,7 +27,8 @@ struct RecordInstant {
 RecordInstant TakeRecordInstant();
 
 // Builds a record instant from a UTC tick count and the zone's offset in
-// seconds at that moment, with the checks TakeRecordInstant makes.
+// seconds at that moment: the offset is cut to whole minutes toward zero,
+// then checked as TakeRecordInstant does.
 RecordInstant MakeRecordInstant(int64_t utcTicks, int64_t offsetSeconds);
 
 // Local date and time in ticks since 0001-01-01T00:00:00.
