@@ -75,7 +75,10 @@ ChildResult RunCaptured(const std::function<int()>& body, bool unprivileged = fa
   std::function<int()> wrapped = inChild;
   const pid_t pid = ::fork();
   if (pid == 0) {
-    if (unprivileged) ::_exit(logtest::RunUnprivileged(wrapped) == 0 ? 0 : 1);
+    if (unprivileged) {
+      const int status = logtest::RunUnprivileged(wrapped);
+      ::_exit(status < 0 ? 99 : status);  // 99: the unprivileged child ended by a signal
+    }
     ::_exit(wrapped());
   }
   ::close(pipeFds[1]);
@@ -261,7 +264,7 @@ TEST_F(TryWrite, FileSystemFailuresLoseTheRecordQuietly) {
           return 7;
         },
         c.unprivileged);
-    EXPECT_EQ(result.exitStatus, c.unprivileged ? 1 : 7) << c.what;  // RunUnprivileged gives 1 for any non-zero
+    EXPECT_EQ(result.exitStatus, 7) << c.what;
     EXPECT_EQ(result.output, "") << c.what;
     if (c.written) {
       EXPECT_EQ(Messages(), std::vector<std::string>{"lost"}) << c.what;
