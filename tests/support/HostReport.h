@@ -9,6 +9,11 @@
 
 namespace ombrelux::launcher::testing {
 
+// Keeps the sanitizer runtime of an instrumented build from installing
+// signal handlers of its own in the test host, so that the host reports
+// only what the launcher handed over.
+inline constexpr const char* kPlainSignals = "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0";
+
 struct HostReport {
   bool present = false;
   int pid = 0;

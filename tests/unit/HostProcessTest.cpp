@@ -216,6 +216,7 @@ TEST_F(HostProcessTest, HostStartsWithDefaultHandlersInheritedIgnoresAndMask) {
   ScopedEnvironment environment;
   environment.Set("TEST_HOST_REPORT", report);
   environment.Set("TEST_HOST_EXIT", "7");
+  environment.Set("ASAN_OPTIONS", std::string(testing::kPlainSignals).substr(sizeof "ASAN_OPTIONS=" - 1));
 
   struct sigaction handler = {};
   handler.sa_handler = CountingHandler;
