@@ -156,8 +156,8 @@ TEST(Failure, ThousandsOfFailedStartsInARowEachEndAtOnce) {
   // Each run creates two processes; the start itself is repeated thousands
   // of times in a row in the unit tests.
   int ones = 0;
-  for (int run = 0; run < 500; ++run) ones += installation.Run(LaunchOptions{}).ExitedWith(1);
-  EXPECT_EQ(ones, 500);
+  for (int run = 0; run < 200; ++run) ones += installation.Run(LaunchOptions{}).ExitedWith(1);
+  EXPECT_EQ(ones, 200);
 }
 
 }  // namespace

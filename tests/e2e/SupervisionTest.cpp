@@ -84,7 +84,7 @@ constexpr bool kSanitized = false;
 #endif
 
 TEST(Supervision, WithoutItsOwnPathItLooksForTheBareHostName) {
-  if (kSanitized) GTEST_SKIP() << "the sanitizer runtime cannot start without /proc";
+  if (kSanitized) GTEST_SKIP() << "the sanitizer runtime cannot run without /proc";
   Installation installation;
   TempDirectory elsewhere;
   LaunchOptions options;
