@@ -16,7 +16,7 @@ int Supervise(HostProcess& host) {
     host.WaitForExit();
     exitCode = host.ExitCode();
     if (exitCode != 0) {
-      // unexpected-exit report: exitCode holds the host's code
+      // unexpected-exit report: `exitCode` is the host's code; the handle is still held
     }
   } catch (...) {
     host.Close();
@@ -35,8 +35,7 @@ int LauncherRuntime::Run(const std::vector<std::string>& args) {
     HostProcess host = HostProcess::Start(startInfo);
     return Supervise(host);
   } catch (const std::exception& error) {
-    // launch-failure report: error holds the caught error
-    static_cast<void>(error);
+    // launch-failure report: `error` is the caught error
     return 1;
   }
 }
