@@ -1,6 +1,8 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -39,7 +41,7 @@ TEST(MayExecute, FollowsTheExecuteBitRules) {
       {0001, root, true, "one bit of any class suffices for the super-user"},
       {0100, theOwner, true, "owner bit for the owner"},
       {0011, theOwner, false, "the owner's bit decides alone for the owner"},
-      {0110, stranger, false, "group bit equals others bit? no: group 1, others 0, not a member"},
+      {0110, stranger, false, "group bit for members only: a stranger gets the others bit"},
       {0110, groupByEffectiveId, true, "member by effective group"},
       {0110, groupBySupplementary, true, "member by supplementary group"},
       {0101, stranger, true, "others bit for a stranger"},
@@ -62,6 +64,30 @@ TEST(IsExecutableFile, AsksTheSystemAboutTheFile) {
   EXPECT_FALSE(IsExecutableFile((directory / "folder").c_str()));
   EXPECT_FALSE(IsExecutableFile((directory / "to-folder").c_str()));
   EXPECT_FALSE(IsExecutableFile((directory / "missing").c_str()));
+}
+
+// Group membership is read from the supplementary groups however many
+// there are: more than the first room of 64 ids here.
+TEST(IsExecutableFile, FindsMembershipAmongManySupplementaryGroups) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs the super-user to set groups";
+  TempDirectory directory;
+  WriteFile(directory / "member", "", 0010);
+  WriteFile(directory / "stranger", "", 0010);
+  ASSERT_EQ(chown((directory / "member").c_str(), 0, 1099), 0);
+  ASSERT_EQ(chown((directory / "stranger").c_str(), 0, 5000), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::vector<gid_t> groups;
+    for (gid_t group = 1000; group < 1100; ++group) groups.push_back(group);
+    if (setgroups(groups.size(), groups.data()) != 0 || setgid(2000) != 0 || setuid(3000) != 0) _exit(2);
+    bool member = IsExecutableFile((directory / "member").c_str());
+    bool stranger = IsExecutableFile((directory / "stranger").c_str());
+    _exit(member && !stranger ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 // The search of a bare host name: working directory first, then PATH. Each
