@@ -83,7 +83,8 @@ SpawnOutcome SpawnHost(const SpawnRequest& request) noexcept {
   ::pthread_sigmask(SIG_SETMASK, &all, &savedMask);
   pid_t child = ::vfork();
   if (child == 0) ExecuteInChild(request, savedMask, ignoreChildEnd, statusPipe[1]);
-  int forkError = errno;
+  // The child shares errno with this thread: read it only when no child ran.
+  const int forkError = child < 0 ? errno : 0;
   ::pthread_sigmask(SIG_SETMASK, &savedMask, nullptr);
 
   if (statusPipe[1] >= 0) ::close(statusPipe[1]);
