@@ -1,0 +1,43 @@
+#include "launcher/LauncherRuntime.h"
+
+#include <exception>
+
+#include "launcher/ExecutablePath.h"
+#include "launcher/HostProcess.h"
+
+namespace ombrelux::launcher {
+namespace {
+
+// Waits for the host and reads its exit code while holding the handle; the
+// handle is released on every way out, before any error goes on.
+int Supervise(HostProcess& host) {
+  int exitCode;
+  try {
+    host.WaitForExit();
+    exitCode = host.ExitCode();
+    if (exitCode != 0) {
+      // unexpected-exit report: `exitCode` is the host's code; the handle is still held
+    }
+  } catch (...) {
+    host.Close();
+    throw;
+  }
+  host.Close();
+  return exitCode;
+}
+
+}  // namespace
+
+int LauncherRuntime::Run(const std::vector<std::string>& args) {
+  try {
+    const std::string& baseDirectory = GetLauncherDirectory();
+    HostStartInfo startInfo = CreateStartInfo(baseDirectory, args);
+    HostProcess host = HostProcess::Start(startInfo);
+    return Supervise(host);
+  } catch (const std::exception& error) {
+    // launch-failure report: `error` is the caught error
+    return 1;
+  }
+}
+
+}  // namespace ombrelux::launcher
