@@ -4,6 +4,7 @@
 
 #include "launcher/ExecutablePath.h"
 #include "launcher/HostProcess.h"
+#include "launcher/log/LauncherLog.h"
 
 namespace ombrelux::launcher {
 namespace {
@@ -15,9 +16,7 @@ int Supervise(HostProcess& host) {
   try {
     host.WaitForExit();
     exitCode = host.ExitCode();
-    if (exitCode != 0) {
-      // unexpected-exit report: `exitCode` is the host's code; the handle is still held
-    }
+    if (exitCode != 0) LauncherLog::TryWriteUnexpectedExit(exitCode);  // the handle is still held
   } catch (...) {
     host.Close();
     throw;
@@ -35,7 +34,7 @@ int LauncherRuntime::Run(const std::vector<std::string>& args) {
     HostProcess host = HostProcess::Start(startInfo);
     return Supervise(host);
   } catch (const std::exception& error) {
-    // launch-failure report: `error` is the caught error
+    LauncherLog::TryWriteLaunchFailure(error);
     return 1;
   }
 }

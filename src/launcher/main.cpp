@@ -8,5 +8,11 @@ int main(int argc, char** argv) {
   // inherits this.
   ::signal(SIGPIPE, SIG_IGN);
   using namespace ombrelux::launcher;
-  return Program::Main(CommandLineArguments(argc, argv));
+  try {
+    return Program::Main(CommandLineArguments(argc, argv));
+  } catch (...) {
+    // Only an error of the launch-failure report itself gets here (memory
+    // exhausted): no second record, nothing on the streams, a failed launch.
+    return 1;
+  }
 }

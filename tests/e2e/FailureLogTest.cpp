@@ -1,0 +1,248 @@
+// The failure log as the real launcher writes it: a copy of the launcher
+// beside a test host, with HOME, XDG_CONFIG_HOME, TZ and the locale set by
+// each test.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../unit/LogTestSupport.h"
+
+namespace ombrelux::launcher {
+namespace {
+
+using logtest::Exists;
+using logtest::FolderEntries;
+using logtest::ParseRecord;
+using logtest::ReadFile;
+using logtest::ScratchFolder;
+using logtest::SplitRecords;
+using logtest::Unescape;
+using logtest::WriteFile;
+
+constexpr std::string_view kMiddle = " level=Critical category=\"Ombrelux.Launcher\" message=\"";
+
+// True while the named source file still stands in for work of another
+// branch; the tests that need that work wait for it.
+bool StillAPlaceholder(const std::string& source) {
+  return ReadFile(std::string(SOURCE_DIR) + "/" + source).find("Placeholder") != std::string::npos;
+}
+
+void Copy(const std::string& from, const std::string& to) {
+  WriteFile(to, ReadFile(from));
+  ::chmod(to.c_str(), 0755);
+}
+
+struct LauncherExit {
+  int exitStatus;  // -1 after a signal
+  std::string output;
+};
+
+class FailureLog : public ::testing::Test {
+ protected:
+  FailureLog() {
+    ::mkdir(app.c_str(), 0755);
+    ::mkdir(home.c_str(), 0755);
+    ::mkdir((home + "/.config").c_str(), 0777);
+    Copy(LAUNCHER_BINARY, app + "/orva-launcher");
+    Copy(std::string(TEST_SUPPORT_DIR) + "/test_host", app + "/ORVA.Host");
+    environment = {{"HOME", home}, {"TZ", "UTC"}, {"LC_ALL", "C"}, {"PATH", "/usr/bin:/bin"}};
+  }
+
+  // Runs the launcher with `environment` from the scratch folder, with its
+  // standard output and error captured; `inChild` runs just before execve.
+  LauncherExit Launch(const std::function<bool()>& inChild = [] { return true; }) const {
+    std::vector<std::string> entries;
+    for (const auto& [name, value] : environment) entries.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& entry : entries) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const std::string launcher = app + "/orva-launcher";
+    int output[2];
+    if (::pipe(output) != 0) return {-2, ""};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::dup2(output[1], 1);
+      ::dup2(output[1], 2);
+      ::close(output[0]);
+      ::close(output[1]);
+      if (::chdir(scratch.Path().c_str()) != 0 || !inChild()) ::_exit(126);
+      char* argv[] = {const_cast<char*>(launcher.c_str()), nullptr};
+      ::execve(launcher.c_str(), argv, envp.data());
+      ::_exit(127);
+    }
+    ::close(output[1]);
+    std::string text;
+    char buffer[512];
+    ssize_t got;
+    while ((got = ::read(output[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
+    ::close(output[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+  }
+
+  std::string LogDirectory() const { return configuration + "/ORVA/logs/app"; }
+
+  // The one log file's name and content.
+  std::pair<std::string, std::string> OnlyLogFile() const {
+    const std::vector<std::string> names = FolderEntries(LogDirectory());
+    if (names.size() != 1) return {"(" + std::to_string(names.size()) + " files)", ""};
+    return {names[0], ReadFile(LogDirectory() + "/" + names[0])};
+  }
+
+  ScratchFolder scratch;
+  std::string app = scratch / "app";
+  std::string home = scratch / "home";
+  std::string configuration = home + "/.config";
+  std::map<std::string, std::string> environment;
+};
+
+TEST_F(FailureLog, AnUnexpectedExitIsOneExactLineInTheDaysFile) {
+  configuration = scratch / "xdg";
+  ::mkdir(configuration.c_str(), 0755);
+  environment["XDG_CONFIG_HOME"] = configuration + "/";
+  environment["TEST_HOST_EXIT"] = "3";
+  const LauncherExit run = Launch();
+  EXPECT_EQ(run.exitStatus, 3);
+  EXPECT_EQ(run.output, "");
+  const auto [name, content] = OnlyLogFile();
+  ASSERT_GE(content.size(), 33u) << name;
+  const std::string stamp = content.substr(0, 33);
+  EXPECT_TRUE(logtest::HasTimeStampShape(stamp)) << stamp;
+  EXPECT_EQ(stamp.substr(27), "+00:00");
+  EXPECT_EQ(content, stamp + std::string(kMiddle) + "ORVA.Host exited unexpectedly. ExitCode=3.\"\n");
+  EXPECT_EQ(name, "app-" + stamp.substr(0, 10) + ".log");
+}
+
+TEST_F(FailureLog, AMissingHostGivesOneLaunchFailureRecord) {
+  ::unlink((app + "/ORVA.Host").c_str());
+  const LauncherExit run = Launch();
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.output, "");
+  const auto [name, content] = OnlyLogFile();
+  const auto record = ParseRecord(content);
+  ASSERT_TRUE(record) << content;
+  EXPECT_EQ(Unescape(record->escapedMessage),
+            "ORVA.Host could not be launched. Error=Ombrelux.Launcher.ProcessStartError: An error occurred trying "
+            "to start process '" + app + "/ORVA.Host' with working directory '" + scratch.Path() +
+                "'. No such file or directory");
+}
+
+TEST_F(FailureLog, ASuccessfulRunCreatesNothing) {
+  environment["TEST_HOST_EXIT"] = "0";
+  const LauncherExit run = Launch();
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_FALSE(Exists(home + "/.config/ORVA"));
+  EXPECT_FALSE(Exists(scratch / "ORVA"));
+}
+
+TEST_F(FailureLog, TheFileNameFollowsTheLocalesCalendarButTheTimeStampDoesNot) {
+  if (StillAPlaceholder("src/launcher/log/FileNameDate.cpp")) GTEST_SKIP() << "calendar selection has not landed";
+  environment["LC_ALL"] = "th_TH.UTF-8";  // ICU lists the Buddhist calendar first for Thai
+  environment["TEST_HOST_EXIT"] = "2";
+  EXPECT_EQ(Launch().exitStatus, 2);
+  const auto [name, content] = OnlyLogFile();
+  ASSERT_GE(content.size(), 33u) << name;
+  const int year = std::stoi(content.substr(0, 4));
+  EXPECT_EQ(name, "app-" + std::to_string(year + 543) + content.substr(4, 6) + ".log");
+  EXPECT_EQ(content.substr(33), std::string(kMiddle) + "ORVA.Host exited unexpectedly. ExitCode=2.\"\n");
+}
+
+TEST_F(FailureLog, TheTimeStampCarriesTheZonesOffset) {
+  if (StillAPlaceholder("src/launcher/log/LocalZone.cpp")) GTEST_SKIP() << "the zone data reader has not landed";
+  environment["TZ"] = "Asia/Kolkata";  // +05:30 all year
+  environment["TEST_HOST_EXIT"] = "9";
+  EXPECT_EQ(Launch().exitStatus, 9);
+  const auto [name, content] = OnlyLogFile();
+  ASSERT_GE(content.size(), 33u) << name;
+  EXPECT_EQ(content.substr(27, 6), "+05:30");
+  EXPECT_EQ(name, "app-" + content.substr(0, 10) + ".log");  // the local date
+}
+
+TEST_F(FailureLog, FailuresOfTheLogLeaveTheExitCodeAndPrintNothing) {
+  environment["TEST_HOST_EXIT"] = "4";
+  {
+    // A read-only configuration directory, as an ordinary user.
+    ::chmod((home + "/.config").c_str(), 0555);
+    const LauncherExit run = Launch([] {
+      return ::setgroups(0, nullptr) == 0 && ::setresgid(logtest::kUnprivilegedId, logtest::kUnprivilegedId,
+                                                         logtest::kUnprivilegedId) == 0 &&
+             ::setresuid(logtest::kUnprivilegedId, logtest::kUnprivilegedId, logtest::kUnprivilegedId) == 0;
+    });
+    if (::geteuid() == 0) {
+      EXPECT_EQ(run.exitStatus, 4);
+      EXPECT_EQ(run.output, "");
+      EXPECT_FALSE(Exists(home + "/.config/ORVA"));
+      EXPECT_FALSE(Exists(scratch / "ORVA"));
+    }
+    ::chmod((home + "/.config").c_str(), 0777);
+  }
+  {
+    // A file-size limit that the record would pass.
+    const LauncherExit first = Launch();
+    ASSERT_EQ(first.exitStatus, 4);
+    const auto [name, before] = OnlyLogFile();
+    const rlim_t size = before.size();
+    const LauncherExit run = Launch([size] {
+      const rlimit limit{size, size};
+      return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    });
+    EXPECT_EQ(run.exitStatus, 4);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(OnlyLogFile().second, before);
+  }
+}
+
+// Many launchers whose hosts fail at the same moment, with no log folder
+// yet: every record arrives whole, on its own line.
+TEST_F(FailureLog, ManyLaunchersAtOnceLoseNoRecord) {
+  constexpr int kLaunchers = 200;
+  int barrier[2];
+  ASSERT_EQ(::pipe(barrier), 0);
+  environment["TEST_HOST_WAIT_FD"] = std::to_string(barrier[0]);
+  std::vector<pid_t> launchers;
+  std::map<std::string, int> expected;
+  for (int i = 0; i < kLaunchers; ++i) {
+    const int code = 1 + i % 255;
+    ++expected["ORVA.Host exited unexpectedly. ExitCode=" + std::to_string(code) + "."];
+    environment["TEST_HOST_EXIT"] = std::to_string(code);
+    std::vector<std::string> entries;
+    for (const auto& [name, value] : environment) entries.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& entry : entries) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const std::string launcher = app + "/orva-launcher";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(barrier[1]);
+      char* argv[] = {const_cast<char*>(launcher.c_str()), nullptr};
+      ::execve(launcher.c_str(), argv, envp.data());
+      ::_exit(127);
+    }
+    launchers.push_back(pid);
+  }
+  ::close(barrier[0]);
+  ::close(barrier[1]);  // every host ends now
+  for (int i = 0; i < kLaunchers; ++i) {
+    int status = 0;
+    ::waitpid(launchers[static_cast<std::size_t>(i)], &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1 + i % 255);
+  }
+  std::map<std::string, int> found;
+  for (const std::string& line : SplitRecords(OnlyLogFile().second)) {
+    const auto record = ParseRecord(line);
+    EXPECT_TRUE(record) << line;
+    if (record) ++found[record->escapedMessage];
+  }
+  EXPECT_EQ(found, expected);
+}
+
+}  // namespace
+}  // namespace ombrelux::launcher
