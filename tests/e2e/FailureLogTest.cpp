@@ -28,12 +28,6 @@ using logtest::WriteFile;
 
 constexpr std::string_view kMiddle = " level=Critical category=\"Ombrelux.Launcher\" message=\"";
 
-// True while the named source file still stands in for work of another
-// branch; the tests that need that work wait for it.
-bool StillAPlaceholder(const std::string& source) {
-  return ReadFile(std::string(SOURCE_DIR) + "/" + source).find("Placeholder") != std::string::npos;
-}
-
 void Copy(const std::string& from, const std::string& to) {
   WriteFile(to, ReadFile(from));
   ::chmod(to.c_str(), 0755);
@@ -144,7 +138,6 @@ TEST_F(FailureLog, ASuccessfulRunCreatesNothing) {
 }
 
 TEST_F(FailureLog, TheFileNameFollowsTheLocalesCalendarButTheTimeStampDoesNot) {
-  if (StillAPlaceholder("src/launcher/log/FileNameDate.cpp")) GTEST_SKIP() << "calendar selection has not landed";
   environment["LC_ALL"] = "th_TH.UTF-8";  // ICU lists the Buddhist calendar first for Thai
   environment["TEST_HOST_EXIT"] = "2";
   EXPECT_EQ(Launch().exitStatus, 2);
@@ -156,7 +149,6 @@ TEST_F(FailureLog, TheFileNameFollowsTheLocalesCalendarButTheTimeStampDoesNot) {
 }
 
 TEST_F(FailureLog, TheTimeStampCarriesTheZonesOffset) {
-  if (StillAPlaceholder("src/launcher/log/LocalZone.cpp")) GTEST_SKIP() << "the zone data reader has not landed";
   environment["TZ"] = "Asia/Kolkata";  // +05:30 all year
   environment["TEST_HOST_EXIT"] = "9";
   EXPECT_EQ(Launch().exitStatus, 9);
