@@ -117,6 +117,7 @@ TEST(Failure, ArgumentVectorTooLargeForTheHost) {
   LaunchOptions options;
   std::vector<std::string> environment = options.environment;
   environment.push_back("TEST_HOST_REPORT=" + installation.ReportPath());
+  environment.push_back(installation.PrivateLogEntry());
   // The largest vector the launcher itself can be executed with: found with
   // a program at the launcher's very path, so the system counts the same.
   CopyFile("/bin/true", installation.Launcher(), 0755);

@@ -73,7 +73,8 @@ TEST(HandOver, EnvironmentGoesOnWithoutMalformedOrRepeatedEntries) {
   EXPECT_FALSE(report.HasEnvironmentEntry("TWICE=second"));
   EXPECT_FALSE(report.HasEnvironmentEntry("NOEQUALS"));
   EXPECT_FALSE(report.HasEnvironmentEntry("=empty name"));
-  EXPECT_EQ(report.environment.size(), 5u);
+  EXPECT_TRUE(report.HasEnvironmentEntry(installation.PrivateLogEntry()));
+  EXPECT_EQ(report.environment.size(), 6u);
 }
 
 TEST(HandOver, WorkingDirectoryProcessGroupAndDescriptorsAreTheLaunchers) {

@@ -79,6 +79,8 @@ Installation::Installation() {
   CopyFile(LAUNCHER_BINARY, Launcher(), 0755);
   CopyFile(TEST_SUPPORT_DIR "/test_host", Host(), 0755);
   chmod(output_.Path().c_str(), 0777);
+  mkdir(ConfigurationFolder().c_str(), 0777);
+  chmod(ConfigurationFolder().c_str(), 0777);
 }
 
 pid_t Installation::Start(const LaunchOptions& options) const {
@@ -88,6 +90,10 @@ pid_t Installation::Start(const LaunchOptions& options) const {
   arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
   std::vector<std::string> environment = options.environment;
   if (options.reportFromHost) environment.push_back("TEST_HOST_REPORT=" + ReportPath());
+  const bool namesLogFolder = std::any_of(environment.begin(), environment.end(), [](const std::string& entry) {
+    return entry.starts_with("HOME=") || entry.starts_with("XDG_CONFIG_HOME=");
+  });
+  if (options.privateLogFolder && !namesLogFolder) environment.push_back(PrivateLogEntry());
   std::vector<char*> argv = Vector(arguments);
   std::vector<char*> envp = Vector(environment);
   std::string program = options.wrapper.empty() ? launcher : options.wrapper.front();

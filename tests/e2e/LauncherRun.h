@@ -22,6 +22,9 @@ struct LaunchOptions {
   // installation adds TEST_HOST_REPORT unless told not to.
   std::vector<std::string> environment = {"PATH=/usr/bin:/bin", kPlainSignals};
   bool reportFromHost = true;
+  // Unless the environment names a home or configuration folder itself, the
+  // failure log goes to the installation's own ConfigurationFolder().
+  bool privateLogFolder = true;
   std::string workingDirectory;  // empty: the test's own
   std::vector<int> ignoredSignals;
   std::vector<int> blockedSignals;
@@ -53,6 +56,9 @@ class Installation {
   std::string Launcher() const { return install_ / "orva-launcher"; }
   std::string Host() const { return install_ / "ORVA.Host"; }
   std::string ReportPath() const { return output_ / "report"; }
+  std::string ConfigurationFolder() const { return output_ / "config"; }
+  // The environment entry that keeps the failure log inside this installation.
+  std::string PrivateLogEntry() const { return "XDG_CONFIG_HOME=" + ConfigurationFolder(); }
   const TempDirectory& Scratch() const { return output_; }
 
   pid_t Start(const LaunchOptions& options) const;
