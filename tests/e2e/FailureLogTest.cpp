@@ -12,31 +12,25 @@
 #include <string>
 #include <vector>
 
+#include "../support/ChildProcess.h"
+#include "../support/TestFiles.h"
 #include "../unit/LogTestSupport.h"
 
 namespace ombrelux::launcher {
 namespace {
 
-using logtest::Exists;
-using logtest::FolderEntries;
 using logtest::ParseRecord;
-using logtest::ReadFile;
-using logtest::ScratchFolder;
 using logtest::SplitRecords;
 using logtest::Unescape;
-using logtest::WriteFile;
+using testing::ChildResult;
+using testing::CopyFile;
+using testing::Exists;
+using testing::FolderEntries;
+using testing::NullTerminated;
+using testing::ReadFile;
+using testing::TempDirectory;
 
 constexpr std::string_view kMiddle = " level=Critical category=\"Ombrelux.Launcher\" message=\"";
-
-void Copy(const std::string& from, const std::string& to) {
-  WriteFile(to, ReadFile(from));
-  ::chmod(to.c_str(), 0755);
-}
-
-struct LauncherExit {
-  int exitStatus;  // -1 after a signal
-  std::string output;
-};
 
 class FailureLog : public ::testing::Test {
  protected:
@@ -44,42 +38,33 @@ class FailureLog : public ::testing::Test {
     ::mkdir(app.c_str(), 0755);
     ::mkdir(home.c_str(), 0755);
     ::mkdir((home + "/.config").c_str(), 0777);
-    Copy(LAUNCHER_BINARY, app + "/orva-launcher");
-    Copy(std::string(TEST_SUPPORT_DIR) + "/test_host", app + "/ORVA.Host");
+    CopyFile(LAUNCHER_BINARY, launcher, 0755);
+    CopyFile(std::string(TEST_SUPPORT_DIR) + "/test_host", app + "/ORVA.Host", 0755);
     environment = {{"HOME", home}, {"TZ", "UTC"}, {"LC_ALL", "C"}, {"PATH", "/usr/bin:/bin"}};
   }
 
   // Runs the launcher with `environment` from the scratch folder, with its
   // standard output and error captured; `inChild` runs just before execve.
-  LauncherExit Launch(const std::function<bool()>& inChild = [] { return true; }) const {
+  ChildResult Launch(const std::function<bool()>& inChild = [] { return true; }) const {
+    std::vector<std::string> entries = EnvironmentEntries();
+    const std::vector<char*> envp = NullTerminated(entries);
+    return testing::RunCaptured([&] {
+      if (::chdir(scratch.Path().c_str()) != 0 || !inChild()) return 126;
+      ExecLauncher(envp);
+    });
+  }
+
+  std::vector<std::string> EnvironmentEntries() const {
     std::vector<std::string> entries;
     for (const auto& [name, value] : environment) entries.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& entry : entries) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    const std::string launcher = app + "/orva-launcher";
-    int output[2];
-    if (::pipe(output) != 0) return {-2, ""};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::dup2(output[1], 1);
-      ::dup2(output[1], 2);
-      ::close(output[0]);
-      ::close(output[1]);
-      if (::chdir(scratch.Path().c_str()) != 0 || !inChild()) ::_exit(126);
-      char* argv[] = {const_cast<char*>(launcher.c_str()), nullptr};
-      ::execve(launcher.c_str(), argv, envp.data());
-      ::_exit(127);
-    }
-    ::close(output[1]);
-    std::string text;
-    char buffer[512];
-    ssize_t got;
-    while ((got = ::read(output[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
-    ::close(output[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+    return entries;
+  }
+
+  // In a forked child: becomes the launcher, without arguments.
+  [[noreturn]] void ExecLauncher(const std::vector<char*>& envp) const {
+    char* argv[] = {const_cast<char*>(launcher.c_str()), nullptr};
+    ::execve(launcher.c_str(), argv, envp.data());
+    ::_exit(127);
   }
 
   std::string LogDirectory() const { return configuration + "/ORVA/logs/app"; }
@@ -91,8 +76,9 @@ class FailureLog : public ::testing::Test {
     return {names[0], ReadFile(LogDirectory() + "/" + names[0])};
   }
 
-  ScratchFolder scratch;
+  TempDirectory scratch{0777};
   std::string app = scratch / "app";
+  std::string launcher = app + "/orva-launcher";
   std::string home = scratch / "home";
   std::string configuration = home + "/.config";
   std::map<std::string, std::string> environment;
@@ -103,7 +89,7 @@ TEST_F(FailureLog, AnUnexpectedExitIsOneExactLineInTheDaysFile) {
   ::mkdir(configuration.c_str(), 0755);
   environment["XDG_CONFIG_HOME"] = configuration + "/";
   environment["TEST_HOST_EXIT"] = "3";
-  const LauncherExit run = Launch();
+  const ChildResult run = Launch();
   EXPECT_EQ(run.exitStatus, 3);
   EXPECT_EQ(run.output, "");
   const auto [name, content] = OnlyLogFile();
@@ -117,7 +103,7 @@ TEST_F(FailureLog, AnUnexpectedExitIsOneExactLineInTheDaysFile) {
 
 TEST_F(FailureLog, AMissingHostGivesOneLaunchFailureRecord) {
   ::unlink((app + "/ORVA.Host").c_str());
-  const LauncherExit run = Launch();
+  const ChildResult run = Launch();
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.output, "");
   const auto [name, content] = OnlyLogFile();
@@ -131,7 +117,7 @@ TEST_F(FailureLog, AMissingHostGivesOneLaunchFailureRecord) {
 
 TEST_F(FailureLog, ASuccessfulRunCreatesNothing) {
   environment["TEST_HOST_EXIT"] = "0";
-  const LauncherExit run = Launch();
+  const ChildResult run = Launch();
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_FALSE(Exists(home + "/.config/ORVA"));
   EXPECT_FALSE(Exists(scratch / "ORVA"));
@@ -163,11 +149,7 @@ TEST_F(FailureLog, FailuresOfTheLogLeaveTheExitCodeAndPrintNothing) {
   {
     // A read-only configuration directory, as an ordinary user.
     ::chmod((home + "/.config").c_str(), 0555);
-    const LauncherExit run = Launch([] {
-      return ::setgroups(0, nullptr) == 0 && ::setresgid(logtest::kUnprivilegedId, logtest::kUnprivilegedId,
-                                                         logtest::kUnprivilegedId) == 0 &&
-             ::setresuid(logtest::kUnprivilegedId, logtest::kUnprivilegedId, logtest::kUnprivilegedId) == 0;
-    });
+    const ChildResult run = Launch(testing::BecomeUnprivileged);
     if (::geteuid() == 0) {
       EXPECT_EQ(run.exitStatus, 4);
       EXPECT_EQ(run.output, "");
@@ -178,11 +160,11 @@ TEST_F(FailureLog, FailuresOfTheLogLeaveTheExitCodeAndPrintNothing) {
   }
   {
     // A file-size limit that the record would pass.
-    const LauncherExit first = Launch();
+    const ChildResult first = Launch();
     ASSERT_EQ(first.exitStatus, 4);
     const auto [name, before] = OnlyLogFile();
     const rlim_t size = before.size();
-    const LauncherExit run = Launch([size] {
+    const ChildResult run = Launch([size] {
       const rlimit limit{size, size};
       return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
     });
@@ -205,18 +187,12 @@ TEST_F(FailureLog, ManyLaunchersAtOnceLoseNoRecord) {
     const int code = 1 + i % 255;
     ++expected["ORVA.Host exited unexpectedly. ExitCode=" + std::to_string(code) + "."];
     environment["TEST_HOST_EXIT"] = std::to_string(code);
-    std::vector<std::string> entries;
-    for (const auto& [name, value] : environment) entries.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& entry : entries) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    const std::string launcher = app + "/orva-launcher";
+    std::vector<std::string> entries = EnvironmentEntries();
+    const std::vector<char*> envp = NullTerminated(entries);
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::close(barrier[1]);
-      char* argv[] = {const_cast<char*>(launcher.c_str()), nullptr};
-      ::execve(launcher.c_str(), argv, envp.data());
-      ::_exit(127);
+      ExecLauncher(envp);
     }
     launchers.push_back(pid);
   }

@@ -1,7 +1,6 @@
 #include "LauncherRun.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,15 +8,10 @@
 #include <algorithm>
 #include <set>
 
+#include "../support/ChildProcess.h"
+
 namespace ombrelux::launcher::testing {
 namespace {
-
-std::vector<char*> Vector(std::vector<std::string>& texts) {
-  std::vector<char*> vector;
-  for (std::string& text : texts) vector.push_back(text.data());
-  vector.push_back(nullptr);
-  return vector;
-}
 
 // Runs in the forked child of the test, which has a single thread.
 [[noreturn]] void BecomeLauncher(const LaunchOptions& options, std::vector<char*>& argv, std::vector<char*>& envp,
@@ -55,7 +49,7 @@ std::vector<char*> Vector(std::vector<std::string>& texts) {
     rlimit limit = {*options.openFileLimit, *options.openFileLimit};
     if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(125);
   }
-  if (options.unprivileged && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(125);
+  if (options.unprivileged && !BecomeUnprivileged()) _exit(125);
   execve(program.c_str(), argv.data(), envp.data());
   _exit(126);
 }
@@ -78,7 +72,6 @@ std::string LaunchResult::Describe() const {
 Installation::Installation() {
   CopyFile(LAUNCHER_BINARY, Launcher(), 0755);
   CopyFile(TEST_SUPPORT_DIR "/test_host", Host(), 0755);
-  chmod(output_.Path().c_str(), 0777);
   mkdir(ConfigurationFolder().c_str(), 0777);
   chmod(ConfigurationFolder().c_str(), 0777);
 }
@@ -94,8 +87,8 @@ pid_t Installation::Start(const LaunchOptions& options) const {
     return entry.starts_with("HOME=") || entry.starts_with("XDG_CONFIG_HOME=");
   });
   if (options.privateLogFolder && !namesLogFolder) environment.push_back(PrivateLogEntry());
-  std::vector<char*> argv = Vector(arguments);
-  std::vector<char*> envp = Vector(environment);
+  std::vector<char*> argv = NullTerminated(arguments);
+  std::vector<char*> envp = NullTerminated(environment);
   std::string program = options.wrapper.empty() ? launcher : options.wrapper.front();
   std::string output = output_ / "stdout";
   std::string error = output_ / "stderr";

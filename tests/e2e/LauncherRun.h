@@ -68,7 +68,7 @@ class Installation {
 
  private:
   TempDirectory install_;
-  TempDirectory output_;
+  TempDirectory output_{0777};
 };
 
 }  // namespace ombrelux::launcher::testing

@@ -14,17 +14,19 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace ombrelux::launcher::testing {
 
 // A fresh folder below /tmp, canonical, that every user may enter and read
-// (the permission tests run as an unprivileged user); removed with its contents.
+// (the permission tests run as an unprivileged user), or with 0777 also
+// write in; removed with its contents.
 class TempDirectory {
  public:
-  TempDirectory() {
+  explicit TempDirectory(mode_t mode = 0755) {
     char name[] = "/tmp/launcher-test-XXXXXX";
     EXPECT_NE(::mkdtemp(name), nullptr);
-    ::chmod(name, 0755);
+    ::chmod(name, mode);
     char* canonical = ::realpath(name, nullptr);
     path_ = canonical != nullptr ? canonical : name;
     ::free(canonical);
@@ -53,7 +55,7 @@ class TempDirectory {
   std::string path_;
 };
 
-inline void WriteFile(const std::string& path, const std::string& content, mode_t mode) {
+inline void WriteFile(const std::string& path, const std::string& content, mode_t mode = 0644) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   ASSERT_GE(fd, 0) << path;
   ASSERT_EQ(::write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
@@ -61,6 +63,7 @@ inline void WriteFile(const std::string& path, const std::string& content, mode_
   ASSERT_EQ(::chmod(path.c_str(), mode), 0);
 }
 
+// The whole content; "" for a file that cannot be read.
 inline std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream content;
@@ -70,6 +73,25 @@ inline std::string ReadFile(const std::string& path) {
 
 inline void CopyFile(const std::string& from, const std::string& to, mode_t mode) {
   WriteFile(to, ReadFile(from), mode);
+}
+
+// True for anything at `path`, a dangling link included.
+inline bool Exists(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0;
+}
+
+// The names in a folder, without "." and ".."; none for a folder that cannot be read.
+inline std::vector<std::string> FolderEntries(const std::string& path) {
+  std::vector<std::string> names;
+  if (DIR* folder = ::opendir(path.c_str())) {
+    while (const dirent* entry = ::readdir(folder)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(folder);
+  }
+  return names;
 }
 
 // The descriptors this process holds open.

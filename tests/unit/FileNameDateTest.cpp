@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "UtcTicks.h"
 #include "launcher/Errors.h"
 #include "launcher/log/FileNameCalendarDate.h"
 #include "launcher/log/FileNameDate.h"
@@ -22,10 +23,6 @@ constexpr std::array kAllCalendars{kGregorian, kBuddhist, kDangi,    kRoc,   kJa
 // Meiji, Taisho, Showa, Heisei, Reiwa.
 const std::vector<int64_t> kEras{DaysFromCivil(1868, 9, 8), DaysFromCivil(1912, 7, 30), DaysFromCivil(1926, 12, 25),
                                  DaysFromCivil(1989, 1, 8), DaysFromCivil(2019, 5, 1)};
-
-int64_t Ticks(int64_t year, int month, int day, int hour, int minute) {
-  return (DaysFromCivil(year, month, day) - kFirstDayNumber) * kTicksPerDay + (hour * 60 + minute) * 60 * kTicksPerSecond;
-}
 
 TEST(FileNameDate, WritesTheDateInEachYearShiftedCalendar) {
   struct Case {
@@ -66,11 +63,11 @@ TEST(FileNameDate, IsTheLocalDateOfTheRecordInstant) {
     int64_t offsetSeconds;
     const char* expected;
   } cases[] = {
-      {Ticks(2025, 3, 1, 8, 4) + 123456, 3600, "2025-03-01"},
-      {Ticks(2025, 7, 4, 3, 30), -4 * 3600, "2025-07-03"},      // New York in summer
-      {Ticks(2025, 2, 28, 20, 0), 5 * 3600 + 1800, "2025-03-01"},  // Kolkata
-      {Ticks(2025, 3, 2, 0, 0) - 1, 0, "2025-03-01"},
-      {Ticks(2025, 3, 2, 0, 0), 0, "2025-03-02"},
+      {UtcTicks(2025, 3, 1, 8, 4) + 123456, 3600, "2025-03-01"},
+      {UtcTicks(2025, 7, 4, 3, 30), -4 * 3600, "2025-07-03"},      // New York in summer
+      {UtcTicks(2025, 2, 28, 20, 0), 5 * 3600 + 1800, "2025-03-01"},  // Kolkata
+      {UtcTicks(2025, 3, 2, 0, 0) - 1, 0, "2025-03-01"},
+      {UtcTicks(2025, 3, 2, 0, 0), 0, "2025-03-02"},
   };
   for (const Case& c : cases) {
     const RecordInstant instant = MakeRecordInstant(c.utcTicks, c.offsetSeconds);

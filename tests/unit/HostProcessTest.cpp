@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../support/HostReport.h"
+#include "../support/ScopedEnvironment.h"
 #include "../support/TestFiles.h"
 #include "launcher/Errors.h"
 
@@ -25,6 +26,7 @@ namespace {
 
 using testing::OpenDescriptors;
 using testing::ReadHostReport;
+using testing::ScopedEnvironment;
 using testing::TempDirectory;
 using testing::WriteFile;
 
@@ -46,21 +48,6 @@ std::set<int> CurrentMask() {
   }
   return blocked;
 }
-
-// Sets environment variables for the host for one test.
-class ScopedEnvironment {
- public:
-  void Set(const std::string& name, const std::string& value) {
-    setenv(name.c_str(), value.c_str(), 1);
-    names_.push_back(name);
-  }
-  ~ScopedEnvironment() {
-    for (const std::string& name : names_) unsetenv(name.c_str());
-  }
-
- private:
-  std::vector<std::string> names_;
-};
 
 // Each test runs in a fresh working directory.
 class HostProcessTest : public ::testing::Test {
@@ -152,8 +139,7 @@ TEST_F(HostProcessTest, DirectoryIsRefusedBeforeAnyProcessExists) {
 }
 
 TEST_F(HostProcessTest, BareNameFailuresNameWhatWasTried) {
-  ScopedEnvironment environment;
-  environment.Set("PATH", "/nonexistent");
+  const ScopedEnvironment withPath("PATH", "/nonexistent");
   std::optional<ProcessStartError> error = StartFailure(HostStartInfo{"ORVA.Host", {}});
   ASSERT_TRUE(error);
   EXPECT_EQ(error->ErrorNumber(), ENOENT);
@@ -213,10 +199,10 @@ void CountingHandler(int) {}
 
 TEST_F(HostProcessTest, HostStartsWithDefaultHandlersInheritedIgnoresAndMask) {
   const std::string report = work_ / "report";
-  ScopedEnvironment environment;
-  environment.Set("TEST_HOST_REPORT", report);
-  environment.Set("TEST_HOST_EXIT", "7");
-  environment.Set("ASAN_OPTIONS", std::string(testing::kPlainSignals).substr(sizeof "ASAN_OPTIONS=" - 1));
+  const ScopedEnvironment withReport("TEST_HOST_REPORT", report);
+  const ScopedEnvironment withExit("TEST_HOST_EXIT", "7");
+  const ScopedEnvironment withPlainSignals("ASAN_OPTIONS",
+                                           std::string(testing::kPlainSignals).substr(sizeof "ASAN_OPTIONS=" - 1));
 
   struct sigaction handler = {};
   handler.sa_handler = CountingHandler;
@@ -303,9 +289,8 @@ TEST_F(HostProcessTest, StartsWithoutTheStatusPipeWhenNoDescriptorIsLeft) {
 
 TEST_F(HostProcessTest, IgnoredChildEndStillGivesTheRealExitCode) {
   const std::string report = work_ / "report";
-  ScopedEnvironment environment;
-  environment.Set("TEST_HOST_REPORT", report);
-  environment.Set("TEST_HOST_EXIT", "42");
+  const ScopedEnvironment withReport("TEST_HOST_REPORT", report);
+  const ScopedEnvironment withExit("TEST_HOST_EXIT", "42");
   signal(SIGCHLD, SIG_IGN);
   HostProcess host = HostProcess::Start(HostStartInfo{kTestHost, {}});
   host.WaitForExit();
@@ -334,9 +319,8 @@ TEST_F(HostProcessTest, CloseLeavesARunningHostAlone) {
   int release[2];
   ASSERT_EQ(pipe2(release, O_CLOEXEC), 0);
   ASSERT_EQ(fcntl(release[0], F_SETFD, 0), 0);  // the host inherits the read end
-  ScopedEnvironment environment;
-  environment.Set("TEST_HOST_WAIT_FD", std::to_string(release[0]));
-  environment.Set("TEST_HOST_EXIT", "0");
+  const ScopedEnvironment withWaitFd("TEST_HOST_WAIT_FD", std::to_string(release[0]));
+  const ScopedEnvironment withExit("TEST_HOST_EXIT", "0");
   HostProcess host = HostProcess::Start(HostStartInfo{kTestHost, {}});
   close(release[0]);
   host.Close();

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "../support/ChildProcess.h"
+#include "UtcTicks.h"
 #include "launcher/log/FileNameCalendarDate.h"
 #include "launcher/log/RecordInstant.h"
 
@@ -29,9 +31,7 @@ std::string RunProbe(const std::vector<std::string>& localeSettings, int64_t utc
   for (char** entry = environ; *entry != nullptr; ++entry) {
     if (!IsLocaleVariable(*entry)) environment.emplace_back(*entry);
   }
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
+  std::vector<char*> envp = testing::NullTerminated(environment);
   std::string program = TEST_SUPPORT_DIR "/file_name_date_probe";
   std::string ticks = std::to_string(utcTicks);
   std::string offset = std::to_string(offsetSeconds);
@@ -47,20 +47,13 @@ std::string RunProbe(const std::vector<std::string>& localeSettings, int64_t utc
   const int spawnError = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipeEnds[1]);
-  std::string output;
-  char buffer[256];
-  ssize_t count = 0;
-  while ((count = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<size_t>(count));
+  std::string output = testing::ReadToEnd(pipeEnds[0]);
   ::close(pipeEnds[0]);
   if (spawnError != 0) return "spawn failed";
   int status = 0;
   ::waitpid(child, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "probe failed: " + output;
   return output;
-}
-
-int64_t Ticks(int64_t year, int month, int day, int hour, int minute) {
-  return (DaysFromCivil(year, month, day) - kFirstDayNumber) * kTicksPerDay + (hour * 60 + minute) * 60 * kTicksPerSecond;
 }
 
 TEST(LocaleCalendar, FollowsTheLocaleInTheEnvironment) {
@@ -83,7 +76,7 @@ TEST(LocaleCalendar, FollowsTheLocaleInTheEnvironment) {
       {{"LANG=zh_TW.UTF-8"}, "gregorian", "2025-03-01"},  // ICU lists gregorian before roc there
   };
   for (const Case& c : cases) {
-    const std::string output = RunProbe(c.settings, Ticks(2025, 3, 1, 8, 4), 3600);
+    const std::string output = RunProbe(c.settings, UtcTicks(2025, 3, 1, 8, 4), 3600);
     const std::string settings = c.settings.empty() ? "(none)" : c.settings.front();
     EXPECT_TRUE(output.starts_with("calendar=" + std::string(c.calendar) + " ")) << settings << ": " << output;
     // A calendar whose conversion is not built yet supports no day at all.
@@ -106,7 +99,7 @@ std::string LinkedLibraries(const std::string& program) {
 }
 
 TEST(LocaleCalendar, WritesTheLocalDateNotTheUtcDate) {
-  const std::string output = RunProbe({"LANG=en_US.UTF-8"}, Ticks(2025, 7, 4, 3, 30), -4 * 3600);
+  const std::string output = RunProbe({"LANG=en_US.UTF-8"}, UtcTicks(2025, 7, 4, 3, 30), -4 * 3600);
   EXPECT_TRUE(output.starts_with("calendar=gregorian date=2025-07-03 ")) << output;
 }
 
@@ -115,7 +108,7 @@ TEST(LocaleCalendar, OpensIcuOnlyWhenTheFirstDateIsFormed) {
   if (LinkedLibraries(TEST_SUPPORT_DIR "/file_name_date_probe").find("libicu") != std::string::npos) {
     GTEST_SKIP() << "the probe is linked with ICU in this build";
   }
-  const std::string output = RunProbe({"LANG=th_TH.UTF-8"}, Ticks(2025, 3, 1, 8, 4), 0);
+  const std::string output = RunProbe({"LANG=th_TH.UTF-8"}, UtcTicks(2025, 3, 1, 8, 4), 0);
   EXPECT_NE(output.find(" icu-before=no icu-after=yes\n"), std::string::npos) << output;
 }
 

@@ -4,9 +4,13 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 
-#include "LogTestSupport.h"
+#include "../support/ChildProcess.h"
+#include "../support/ScopedEnvironment.h"
+#include "../support/TestFiles.h"
 #include "launcher/Errors.h"
 #include "launcher/log/LauncherLog.h"
 #include "launcher/log/NormalizePath.h"
@@ -14,12 +18,13 @@
 namespace ombrelux::launcher {
 namespace {
 
-using logtest::Exists;
-using logtest::ReadFile;
-using logtest::RunUnprivileged;
-using logtest::ScopedEnvironment;
-using logtest::ScratchFolder;
-using logtest::WriteFile;
+using testing::Exists;
+using testing::ReadFile;
+using testing::RunInChild;
+using testing::RunUnprivileged;
+using testing::ScopedEnvironment;
+using testing::TempDirectory;
+using testing::WriteFile;
 
 TEST(NormalizePath, WorksOnTheTextAlone) {
   struct Case {
@@ -59,7 +64,7 @@ TEST(ResolveHomeDirectory, TakesHomeElseTheUserDatabase) {
 
 TEST(ResolveHomeDirectory, IsTheRootForAUserWithoutAnEntry) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to take a user id without an entry";
-  const int status = logtest::RunInChild([] {
+  const int status = RunInChild([] {
     ::unsetenv("HOME");
     if (::setresuid(54321, 54321, 54321) != 0 || ::getpwuid(54321) != nullptr) return 2;
     return LauncherLog::ResolveHomeDirectory() == "/" ? 0 : 1;
@@ -74,7 +79,7 @@ class ConfigurationDirectory : public ::testing::Test {
     ::mkdir((scratch / "home/.config").c_str(), 0755);
     ::mkdir((scratch / "cfg").c_str(), 0755);
   }
-  ScratchFolder scratch;
+  TempDirectory scratch{0777};
   ScopedEnvironment home{"HOME", scratch / "home"};
 };
 
@@ -105,7 +110,7 @@ TEST_F(ConfigurationDirectory, UnreadableCountsAsNone) {
 TEST_F(ConfigurationDirectory, RelativeHomeCountsFromTheWorkingDirectory) {
   ScopedEnvironment xdg("XDG_CONFIG_HOME", std::nullopt);
   ScopedEnvironment relativeHome("HOME", "home");
-  const int status = logtest::RunInChild([&] {
+  const int status = RunInChild([&] {
     if (::chdir(scratch.Path().c_str()) != 0) return 2;
     return LauncherLog::ResolveConfigurationDirectory() == "home/.config" ? 0 : 1;
   });
@@ -146,7 +151,7 @@ class CreateLogDirectory : public ::testing::Test {
  protected:
   CreateLogDirectory() { ::mkdir(config.c_str(), 0777); }
   ~CreateLogDirectory() override { ::umask(oldMask); }
-  ScratchFolder scratch;
+  TempDirectory scratch{0777};
   std::string config = scratch / "cfg";
   std::string logDirectory = config + "/ORVA/logs/app";
   mode_t oldMask = ::umask(022);
@@ -175,7 +180,7 @@ TEST_F(CreateLogDirectory, NormalisesTheAbsoluteFormByText) {
 }
 
 TEST_F(CreateLogDirectory, PutsARelativeDirectoryBelowTheWorkingDirectory) {
-  const int status = logtest::RunInChild([&] {
+  const int status = RunInChild([&] {
     if (::chdir(config.c_str()) != 0) return 2;
     return LauncherLog::CreateLogDirectory("ORVA/logs/app") == logDirectory ? 0 : 1;
   });
@@ -184,7 +189,7 @@ TEST_F(CreateLogDirectory, PutsARelativeDirectoryBelowTheWorkingDirectory) {
 }
 
 TEST_F(CreateLogDirectory, RelativeDirectoryAfterTheWorkingDirectoryWasRemoved) {
-  const int status = logtest::RunInChild([&] {
+  const int status = RunInChild([&] {
     const std::string gone = config + "/gone";
     if (::mkdir(gone.c_str(), 0777) != 0 || ::chdir(gone.c_str()) != 0 || ::rmdir(gone.c_str()) != 0) return 98;
     return KindIndex(ErrorKind([] { LauncherLog::CreateLogDirectory("ORVA/logs/app"); }));

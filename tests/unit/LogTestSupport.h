@@ -1,130 +1,21 @@
 #pragma once
 
-// Small fixtures for the failure-log tests: a scratch folder, environment
-// variables set for one test, child processes (also as an unprivileged
-// user, since root passes through permission bits) and reading files back.
+// What the failure-log tests need beyond the generic fixtures: reading the
+// log's records back.
 
-#include <dirent.h>
-#include <ftw.h>
-#include <grp.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <functional>
-#include <iterator>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "../support/TestFiles.h"
+
 namespace ombrelux::launcher::logtest {
-
-// The user the permission cases run as when the tests run as root.
-inline constexpr uid_t kUnprivilegedId = 65534;
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    char pattern[] = "/tmp/launcher-log-XXXXXX";
-    path_ = ::mkdtemp(pattern);
-    ::chmod(path_.c_str(), 0777);  // the unprivileged cases work in it too
-  }
-  ~ScratchFolder() {
-    ::nftw(
-        path_.c_str(),
-        [](const char* p, const struct stat*, int flag, FTW*) {
-          if (flag == FTW_DP) return ::rmdir(p), 0;
-          if (flag == FTW_D || flag == FTW_DNR) ::chmod(p, 0777);
-          return ::unlink(p), 0;
-        },
-        16, FTW_DEPTH | FTW_PHYS);
-    ::rmdir(path_.c_str());
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::string& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-// Sets (or with nullopt unsets) one environment variable for a scope.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = ::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value->c_str(), 1);
-    else ::unsetenv(name);
-  }
-  ~ScopedEnvironment() {
-    if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
-    else ::unsetenv(name_.c_str());
-  }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
-
-// Runs `body` in a forked child and gives its wait status.
-inline int RunInChild(const std::function<int()>& body) {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(body());
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return status;
-}
-
-// Runs `body` in a forked child as an unprivileged user; gives its exit
-// status, or -1 when the child did not exit normally.
-inline int RunUnprivileged(const std::function<int()>& body) {
-  const int status = RunInChild([&] {
-    if (::geteuid() == 0) {
-      if (::setgroups(0, nullptr) != 0 || ::setresgid(kUnprivilegedId, kUnprivilegedId, kUnprivilegedId) != 0 ||
-          ::setresuid(kUnprivilegedId, kUnprivilegedId, kUnprivilegedId) != 0) {
-        return 125;
-      }
-    }
-    return body();
-  });
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-inline bool Exists(const std::string& path) {
-  struct stat status {};
-  return ::lstat(path.c_str(), &status) == 0;
-}
-
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteFile(const std::string& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
-
-inline std::vector<std::string> FolderEntries(const std::string& path) {
-  std::vector<std::string> names;
-  if (DIR* dir = ::opendir(path.c_str())) {
-    while (const dirent* entry = ::readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(dir);
-  }
-  return names;
-}
 
 // The content of the one log file in `logDirectory`, or "" when there is none.
 inline std::string ReadOnlyLogFile(const std::string& logDirectory) {
-  const std::vector<std::string> names = FolderEntries(logDirectory);
-  return names.size() == 1 ? ReadFile(logDirectory + "/" + names[0]) : std::string();
+  const std::vector<std::string> names = testing::FolderEntries(logDirectory);
+  return names.size() == 1 ? testing::ReadFile(logDirectory + "/" + names[0]) : std::string();
 }
 
 // Reads an escaped message back: the inverse of LauncherLog::Escape.

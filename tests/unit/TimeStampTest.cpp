@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "UtcTicks.h"
 #include "launcher/Errors.h"
 #include "launcher/log/TimeStamp.h"
 
 namespace ombrelux::launcher {
 namespace {
-
-int64_t Ticks(int64_t y, int mo, int d, int h, int mi, int s, int64_t fraction) {
-  return (DaysFromCivil(y, mo, d) - kFirstDayNumber) * kTicksPerDay +
-         ((h * 60 + mi) * 60 + s) * kTicksPerSecond + fraction;
-}
 
 TEST(TimeStamp, FormsThirtyThreeCharactersFromLocalTimeAndOffset) {
   struct Case {
@@ -17,13 +13,13 @@ TEST(TimeStamp, FormsThirtyThreeCharactersFromLocalTimeAndOffset) {
     int32_t offsetMinutes;
     const char* expected;
   } cases[] = {
-      {Ticks(2025, 3, 1, 8, 4, 5, 123456), 60, "2025-03-01T09:04:05.0123456+01:00"},
-      {Ticks(2025, 7, 4, 3, 30, 0, 0), -240, "2025-07-03T23:30:00.0000000-04:00"},
-      {Ticks(2025, 2, 28, 20, 0, 0, 0), 330, "2025-03-01T01:30:00.0000000+05:30"},
-      {Ticks(2025, 1, 15, 12, 0, 0, 0), -210, "2025-01-15T08:30:00.0000000-03:30"},
-      {Ticks(999, 12, 31, 23, 59, 59, 9999999), 0, "0999-12-31T23:59:59.9999999+00:00"},
+      {UtcTicks(2025, 3, 1, 8, 4, 5, 123456), 60, "2025-03-01T09:04:05.0123456+01:00"},
+      {UtcTicks(2025, 7, 4, 3, 30, 0, 0), -240, "2025-07-03T23:30:00.0000000-04:00"},
+      {UtcTicks(2025, 2, 28, 20, 0, 0, 0), 330, "2025-03-01T01:30:00.0000000+05:30"},
+      {UtcTicks(2025, 1, 15, 12, 0, 0, 0), -210, "2025-01-15T08:30:00.0000000-03:30"},
+      {UtcTicks(999, 12, 31, 23, 59, 59, 9999999), 0, "0999-12-31T23:59:59.9999999+00:00"},
       {0, 0, "0001-01-01T00:00:00.0000000+00:00"},
-      {Ticks(9999, 12, 31, 9, 59, 59, 9999999), 840, "9999-12-31T23:59:59.9999999+14:00"},
+      {UtcTicks(9999, 12, 31, 9, 59, 59, 9999999), 840, "9999-12-31T23:59:59.9999999+14:00"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FormatTimeStamp(RecordInstant{c.utcTicks, c.offsetMinutes}), c.expected);
@@ -64,8 +60,8 @@ TEST(RecordInstant, CutsOffsetsTowardZeroThenChecksTheirRangeAndTheLocalYears) {
       {kUnixEpochTicks, -14 * 3600 - 60, kRejected},
       {0, 0, 0},
       {0, -60, kRejected},
-      {Ticks(9999, 12, 31, 22, 59, 59, 9999999), 3600, 60},
-      {Ticks(9999, 12, 31, 23, 59, 0, 0), 60, kRejected},
+      {UtcTicks(9999, 12, 31, 22, 59, 59, 9999999), 3600, 60},
+      {UtcTicks(9999, 12, 31, 23, 59, 0, 0), 60, kRejected},
       {INT64_MAX, 60, kRejected},
       {INT64_MIN, -60, kRejected},
   };

@@ -13,6 +13,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "../support/ChildProcess.h"
+#include "../support/ScopedEnvironment.h"
+#include "../support/TestFiles.h"
 #include "LogTestSupport.h"
 #include "launcher/Errors.h"
 #include "launcher/log/AbsorbLogErrors.h"
@@ -22,16 +25,17 @@
 namespace ombrelux::launcher {
 namespace {
 
-using logtest::Exists;
-using logtest::FolderEntries;
 using logtest::ParseRecord;
-using logtest::ReadFile;
 using logtest::ReadOnlyLogFile;
-using logtest::ScopedEnvironment;
-using logtest::ScratchFolder;
 using logtest::SplitRecords;
 using logtest::Unescape;
-using logtest::WriteFile;
+using testing::ChildResult;
+using testing::Exists;
+using testing::FolderEntries;
+using testing::ReadFile;
+using testing::ScopedEnvironment;
+using testing::TempDirectory;
+using testing::WriteFile;
 
 TEST(AbsorbLogErrors, AbsorbsTheFourKindsWithEverySubKindAndPassesTheRest) {
   auto absorbed = [](auto error) {
@@ -55,41 +59,14 @@ TEST(AbsorbLogErrors, AbsorbsTheFourKindsWithEverySubKindAndPassesTheRest) {
   EXPECT_FALSE(absorbed(std::runtime_error("")));
 }
 
-// A child's exit status (or -1 after a signal) and what it wrote on its
-// standard output and error.
-struct ChildResult {
-  int exitStatus;
-  std::string output;
-};
-
+// Runs `body` in a child with its output captured, as an unprivileged user
+// when asked.
 ChildResult RunCaptured(const std::function<int()>& body, bool unprivileged = false) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return {-2, ""};
-  auto inChild = [&] {
-    ::close(pipeFds[0]);
-    ::dup2(pipeFds[1], 1);
-    ::dup2(pipeFds[1], 2);
-    ::close(pipeFds[1]);
-    return body();
-  };
-  std::function<int()> wrapped = inChild;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (unprivileged) {
-      const int status = logtest::RunUnprivileged(wrapped);
-      ::_exit(status < 0 ? 99 : status);  // 99: the unprivileged child ended by a signal
-    }
-    ::_exit(wrapped());
-  }
-  ::close(pipeFds[1]);
-  std::string output;
-  char buffer[256];
-  ssize_t got;
-  while ((got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(got));
-  ::close(pipeFds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+  if (!unprivileged) return testing::RunCaptured(body);
+  return testing::RunCaptured([&] {
+    const int status = testing::RunUnprivileged(body);
+    return status < 0 ? 99 : status;  // 99: the unprivileged child ended by a signal
+  });
 }
 
 class TryWrite : public ::testing::Test {
@@ -123,7 +100,7 @@ class TryWrite : public ::testing::Test {
     return S_ISLNK(status.st_mode) ? "(link)" : "(other)";
   }
 
-  ScratchFolder scratch;
+  TempDirectory scratch{0777};  // the unprivileged cases work in it too
   std::string config = scratch / "cfg";
   std::string logDirectory = config + "/ORVA/logs/app";
   ScopedEnvironment xdg{"XDG_CONFIG_HOME", config};

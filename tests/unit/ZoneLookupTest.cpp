@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "UtcTicks.h"
 #include "launcher/log/TimeStamp.h"
 #include "launcher/log/ZoneFile.h"
 #include "launcher/log/ZoneLookup.h"
@@ -17,11 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kZoneDirectory = "/usr/share/zoneinfo/";
-
-int64_t UtcTicks(int64_t y, int mo, int d, int h, int mi, int s, int64_t fraction) {
-  return (DaysFromCivil(y, mo, d) - kFirstDayNumber) * kTicksPerDay + ((h * 60 + mi) * 60 + s) * kTicksPerSecond +
-         fraction;
-}
 
 std::string TimeStampIn(const ZoneRules& rules, int64_t utcTicks) {
   const int64_t unixSeconds = (utcTicks - kUnixEpochTicks) / kTicksPerSecond;
