@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../support/TestFiles.h"
 #include "UtcTicks.h"
 #include "launcher/log/TimeStamp.h"
 #include "launcher/log/ZoneFile.h"
@@ -55,19 +56,16 @@ TEST(ZoneLookup, TimeStampsInNamedZones) {
 
 // A zone directory and a system zone file of our own, to follow the order
 // in which the candidates are tried.
-class ZoneLookupOrder : public testing::Test {
+class ZoneLookupOrder : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zone-lookup-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    fs::create_directories(root_ / "zones/Europe");
-    fs::copy_file(kZoneDirectory + "Europe/Berlin", root_ / "zones/Europe/Berlin");
-    fs::copy_file(kZoneDirectory + "Asia/Kolkata", root_ / "zones/localtime");
-    fs::copy_file(kZoneDirectory + "America/New_York", root_ / "etc-localtime");
-    std::ofstream(root_ / "not-tzif") << "Europe/Berlin\n";
-    fs::create_directory(root_ / "directory");
-    fs::create_symlink(root_ / "zones/Europe/Berlin", root_ / "link");
+    fs::create_directories(Path("zones/Europe"));
+    fs::copy_file(kZoneDirectory + "Europe/Berlin", Path("zones/Europe/Berlin"));
+    fs::copy_file(kZoneDirectory + "Asia/Kolkata", Path("zones/localtime"));
+    fs::copy_file(kZoneDirectory + "America/New_York", Path("etc-localtime"));
+    std::ofstream(Path("not-tzif")) << "Europe/Berlin\n";
+    fs::create_directory(Path("directory"));
+    fs::create_symlink(Path("zones/Europe/Berlin"), Path("link"));
     ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
     // Sparse: a gigabyte of nothing costs no disk.
     const int fd = ::open(Path("huge").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
@@ -75,10 +73,9 @@ class ZoneLookupOrder : public testing::Test {
     ASSERT_EQ(::ftruncate(fd, int64_t{1} << 30), 0);
     ::close(fd);
   }
-  void TearDown() override { fs::remove_all(root_); }
-  std::string Path(const char* name) const { return (root_ / name).string(); }
+  std::string Path(const char* name) const { return root_ / name; }
 
-  fs::path root_;
+  testing::TempDirectory root_;
 };
 
 constexpr int32_t kUtc = 0, kBerlin = 3600, kNewYork = -18000, kKolkata = 19800;
