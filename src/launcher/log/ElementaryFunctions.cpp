@@ -8,6 +8,8 @@ namespace ombrelux::launcher {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// Below this, sin x and tan x round to x (and keep the sign of a zero).
+constexpr double kTinyAngle = 0x1p-27;
 
 double Magnitude(double x) { return x < 0 ? -x : x; }
 
@@ -83,6 +85,7 @@ double CosineNearZero(double r, double low) {
 
 double Sine(double x) {
   if (!(Magnitude(x) < kLargestAngle)) return kNaN;
+  if (Magnitude(x) < kTinyAngle) return x;
   const ReducedAngle a = Reduce(x);
   switch (a.quadrant) {
     case 0: return SineNearZero(a.high, a.low);
@@ -105,6 +108,7 @@ double Cosine(double x) {
 
 SineCosine SineAndCosine(double x) {
   if (!(Magnitude(x) < kLargestAngle)) return SineCosine{kNaN, kNaN};
+  if (Magnitude(x) < kTinyAngle) return SineCosine{x, 1};
   const ReducedAngle a = Reduce(x);
   const double s = SineNearZero(a.high, a.low);
   const double c = CosineNearZero(a.high, a.low);
@@ -118,6 +122,7 @@ SineCosine SineAndCosine(double x) {
 
 double Tangent(double x) {
   if (!(Magnitude(x) < kLargestAngle)) return kNaN;
+  if (Magnitude(x) < kTinyAngle) return x;
   const ReducedAngle a = Reduce(x);
   const double s = SineNearZero(a.high, a.low);
   const double c = CosineNearZero(a.high, a.low);
@@ -179,11 +184,14 @@ constexpr AngleParts kHalfPiPlusArcTangentOf[9] = {
 };
 constexpr double kPi = 0x1.921fb54442d18p+1;
 
-// atan u for |u| ≤ 1/16: the Taylor series to u^13, whose first omitted term
-// is below 2^-59 of u there.
+// atan u for 0 ≤ u ≤ 1/8: the Taylor series to u^19, whose first omitted
+// term is below 2^-62 of u there.
 double ArcTangentNearZero(double u) {
   const double z = u * u;
-  const double tail = -1.0 / 3 + z * (1.0 / 5 + z * (-1.0 / 7 + z * (1.0 / 9 + z * (-1.0 / 11 + z * (1.0 / 13)))));
+  const double tail =
+      -1.0 / 3 +
+      z * (1.0 / 5 +
+           z * (-1.0 / 7 + z * (1.0 / 9 + z * (-1.0 / 11 + z * (1.0 / 13 + z * (-1.0 / 15 + z * (1.0 / 17 + z * (-1.0 / 19))))))));
   return u + u * z * tail;
 }
 
@@ -195,11 +203,12 @@ double ArcTangent2(double y, double x) {
   const double ay = Magnitude(y);
   const double ax = Magnitude(x);
   // t = tan of the angle to the nearer axis, in [0, 1]; then with c = k/8
-  // nearest to t, atan t = atan c + atan u, u = (t − c)/(1 + t·c), |u| ≤ 1/16,
-  // and t − c is exact (t and c lie within a factor of two when k > 0).
+  // next below t, atan t = atan c + atan u, u = (t − c)/(1 + t·c) in [0, 1/8],
+  // and t − c is exact (t lies between c and 2c when k > 0). Keeping u ≥ 0
+  // keeps the sum with atan c from cancelling.
   const bool nearXAxis = ax >= ay;
   const double t = nearXAxis ? ay / ax : ax / ay;
-  const int k = static_cast<int>(t * 8 + 0.5);
+  const int k = static_cast<int>(t * 8);
   const double c = k * 0.125;
   const double atanU = ArcTangentNearZero((t - c) / (1 + t * c));
   const AngleParts& base = nearXAxis ? (left ? kPiLessArcTangentOf[k] : kArcTangentOf[k])
@@ -239,7 +248,7 @@ double TruncatedRemainder(double x, double divisor) {
     if (remainder > 0) remainder -= divisor;
     if (remainder <= -divisor) remainder += divisor;
   }
-  return remainder;
+  return std::copysign(remainder, x);  // a zero remainder takes the sign of x
 }
 
 }  // namespace ombrelux::launcher
