@@ -143,10 +143,14 @@ std::vector<std::string> NeededLibraries(const std::string& program) {
   return needed;
 }
 
-TEST(LauncherBinary, NeedsNoSharedLibraryButTheCLibraryAndTheLoader) {
 #if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer build links the launcher with its runtime and the C++ library";
+constexpr bool kSanitized = true;
 #else
+constexpr bool kSanitized = false;
+#endif
+
+TEST(LauncherBinary, NeedsNoSharedLibraryButTheCLibraryAndTheLoader) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizer build links the launcher with its runtime and the C++ library";
   // Each further library, the maths library among them, costs every start
   // its loading and relocation.
   const std::vector<std::string> needed = NeededLibraries(LAUNCHER_BINARY);
@@ -154,7 +158,6 @@ TEST(LauncherBinary, NeedsNoSharedLibraryButTheCLibraryAndTheLoader) {
   for (const std::string& library : needed) {
     EXPECT_TRUE(library == "libc.so.6" || library.starts_with("ld-linux")) << library;
   }
-#endif
 }
 
 }  // namespace

@@ -4,12 +4,13 @@
 
 // The trigonometry and rounding the solar position needs, computed here rather
 // than by the C maths library so that the launcher loads no shared library but
-// the C library at start-up. Each function keeps to within a few units in the
-// last place of the true value over the arguments stated.
+// the C library at start-up. Sine and cosine keep within one unit in the last
+// place of the C library's values, tangent and arc tangent within two.
 namespace ombrelux::launcher {
 
 // The solar series reach about 3.4e6 radians (a nutation term in the year
-// 10000); below this bound the reduction by π/2 is carried to about 110 bits.
+// 10000); below this bound the remainder after the reduction by π/2 is good to
+// about 2^-90.
 // Larger or non-finite arguments give NaN.
 constexpr double kLargestAngle = 8388608;  // 2^23 radians
 
