@@ -189,7 +189,7 @@ double MeanObliquity(double u) {
   return arcseconds * kArcsecond;
 }
 
-// x reduced to (−π, π].
+// x reduced to (−π, π]; over the supported years |x| stays below 1e5.
 double SignedAngle(double x) { return x - 2 * std::numbers::pi * static_cast<double>(CeilingToInteger((x - std::numbers::pi) / (2 * std::numbers::pi))); }
 
 }  // namespace
