@@ -4,6 +4,7 @@
 
 #include "launcher/log/CivilDays.h"
 #include "launcher/log/DeltaT.h"
+#include "launcher/log/ElementaryFunctions.h"
 #include "launcher/log/SolarPosition.h"
 
 namespace ombrelux::launcher {
@@ -52,7 +53,7 @@ double LongitudeAtNoon(int64_t dayNumber) {
 int64_t MeanEquinoxDay(int64_t gregorianYear) {
   const double equinox = 2451623.80984 + 365.24237404 * static_cast<double>(gregorianYear - 2000);
   const double universal = equinox - DeltaTSeconds(static_cast<double>(gregorianYear) + 0.2) / 86400;
-  return static_cast<int64_t>(std::floor(universal + 3.5 / 24 - kJulianDayOfDayZero));
+  return FloorToInteger(universal + 3.5 / 24 - kJulianDayOfDayZero);  // within ±4e6
 }
 
 // The day number of 1 Farvardin of a Persian year: the first day at whose
@@ -63,7 +64,7 @@ int64_t NewYearDay(int64_t persianYear) {
     const double longitude = LongitudeAtNoon(day);
     if (longitude >= 0 && longitude < kLeastDailyGain) return day;  // the noon before was short of 0°
     if (longitude < 0 && longitude >= -kLeastDailyGain) return day + 1;  // the next noon reaches 0° but not 2°
-    day -= std::llround(longitude / kMeanDailyGain);  // at least one day, towards the equinox
+    day -= RoundToInteger(longitude / kMeanDailyGain);  // at least one day, towards the equinox
   }
   return day;  // not reached: each step lands within a day of the equinox
 }

@@ -1,7 +1,8 @@
 #include "launcher/log/SolarPosition.h"
 
-#include <cmath>
 #include <numbers>
+
+#include "launcher/log/ElementaryFunctions.h"
 
 namespace ombrelux::launcher {
 
@@ -110,7 +111,7 @@ constexpr VsopTerm kR4[] = {{4, 2.56, 6283.08}};
 template <int N>
 double Series(const VsopTerm (&terms)[N], double tau) {
   double sum = 0;
-  for (const VsopTerm& term : terms) sum += term.a * std::cos(term.b + term.c * tau);
+  for (const VsopTerm& term : terms) sum += term.a * Cosine(term.b + term.c * tau);
   return sum;
 }
 
@@ -172,8 +173,9 @@ Nutation NutationAt(double t) {
   double eps = 0;
   for (const NutationTerm& term : kNutation) {
     const double argument = term.d * d + term.m * m + term.mp * mp + term.f * f + term.omega * omega;
-    psi += (term.psi0 + term.psi1 * t) * std::sin(argument);
-    eps += (term.eps0 + term.eps1 * t) * std::cos(argument);
+    const SineCosine angle = SineAndCosine(argument);
+    psi += (term.psi0 + term.psi1 * t) * angle.sine;
+    eps += (term.eps0 + term.eps1 * t) * angle.cosine;
   }
   return Nutation{psi * 0.0001 * kArcsecond, eps * 0.0001 * kArcsecond};
 }
@@ -187,8 +189,8 @@ double MeanObliquity(double u) {
   return arcseconds * kArcsecond;
 }
 
-// x reduced to (−π, π].
-double SignedAngle(double x) { return x - 2 * std::numbers::pi * std::ceil((x - std::numbers::pi) / (2 * std::numbers::pi)); }
+// x reduced to (−π, π]; over the supported years |x| stays below 1e5.
+double SignedAngle(double x) { return x - 2 * std::numbers::pi * static_cast<double>(CeilingToInteger((x - std::numbers::pi) / (2 * std::numbers::pi))); }
 
 }  // namespace
 
@@ -207,19 +209,22 @@ ApparentSun ApparentSunAt(double julianEphemerisDay) {
   const double geometricL = earthL + std::numbers::pi;
   const double lambdaPrime = geometricL - (1.397 * t + 0.00031 * t * t) * kDegree;
   const double theta = geometricL - 0.09033 * kArcsecond;
-  const double beta = -earthB + 0.03916 * kArcsecond * (std::cos(lambdaPrime) - std::sin(lambdaPrime));
+  const SineCosine primeAngle = SineAndCosine(lambdaPrime);
+  const double beta = -earthB + 0.03916 * kArcsecond * (primeAngle.cosine - primeAngle.sine);
 
   const Nutation nutation = NutationAt(t);
   const double aberration = -20.4898 * kArcsecond / radius;
   const double lambda = theta + nutation.longitude + aberration;
   const double epsilon = MeanObliquity(t / 100) + nutation.obliquity;
 
-  const double alpha = std::atan2(std::sin(lambda) * std::cos(epsilon) - std::tan(beta) * std::sin(epsilon), std::cos(lambda));
+  const SineCosine lambdaAngle = SineAndCosine(lambda);
+  const SineCosine epsilonAngle = SineAndCosine(epsilon);
+  const double alpha = ArcTangent2(lambdaAngle.sine * epsilonAngle.cosine - Tangent(beta) * epsilonAngle.sine, lambdaAngle.cosine);
   const double meanLongitude =
       (280.4664567 + tau * (360007.6982779 + tau * (0.03032028 + tau * (1.0 / 49931 + tau * (-1.0 / 15300 - tau / 2000000))))) * kDegree;
-  const double equation = SignedAngle(meanLongitude - 0.0057183 * kDegree - alpha + nutation.longitude * std::cos(epsilon));
+  const double equation = SignedAngle(meanLongitude - 0.0057183 * kDegree - alpha + nutation.longitude * epsilonAngle.cosine);
 
-  double longitude = std::fmod(lambda / kDegree, 360.0);
+  double longitude = TruncatedRemainder(lambda / kDegree, 360);
   if (longitude < 0) longitude += 360;
   return ApparentSun{longitude, equation / (2 * std::numbers::pi)};
 }
