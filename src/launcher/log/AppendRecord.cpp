@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "launcher/Errors.h"
+#include "launcher/FileDescriptor.h"
 #include "launcher/SystemCalls.h"
 #include "launcher/log/FileSystemErrors.h"
 
@@ -41,19 +42,6 @@ class FileSizeSignalIgnored {
   bool changed_ = false;
 };
 
-class OpenFile {
- public:
-  explicit OpenFile(int fd) : fd_(fd) {}
-  // A failed or interrupted close is ignored: the record was handed over.
-  ~OpenFile() { ::close(fd_); }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int Descriptor() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 // Several launchers may append to the same file at once without a lock:
@@ -63,8 +51,8 @@ void AppendRecord(const std::string& path, std::string_view record) {
   const int fd = RetryOnInterrupt(
       [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, kFileMode); });
   if (fd < 0) ThrowFileSystemError(errno, path);
-  const OpenFile file(fd);
-  const int error = WriteAll(file.Descriptor(), record.data(), record.size());
+  const FileDescriptor file(fd);
+  const int error = WriteAll(file.Get(), record.data(), record.size());
   if (error == EFBIG) {
     throw ArgumentOutOfRangeError("The log file '" + path + "' would exceed the largest size allowed.", error);
   }
