@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../unit/LogTestSupport.h"
 #include "LauncherRun.h"
 
 namespace ombrelux::launcher::testing {
@@ -154,11 +155,17 @@ TEST(Failure, WithoutRoomForTheStatusPipeTheStartGoesOn) {
 TEST(Failure, ThousandsOfFailedStartsInARowEachEndAtOnce) {
   Installation installation;
   WriteFile(installation.Host(), "just text\n", 0755);
-  // Each run creates two processes; the start itself is repeated thousands
-  // of times in a row in the unit tests.
+  // Every run also writes its launch-failure record. Under the sanitizers a
+  // run costs ten times as much, so fewer runs keep the suite's time sane.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kRuns = 200;
+#else
+  constexpr int kRuns = 2000;
+#endif
   int ones = 0;
-  for (int run = 0; run < 200; ++run) ones += installation.Run(LaunchOptions{}).ExitedWith(1);
-  EXPECT_EQ(ones, 200);
+  for (int run = 0; run < kRuns; ++run) ones += installation.Run(LaunchOptions{}).ExitedWith(1);
+  EXPECT_EQ(ones, kRuns);
+  EXPECT_EQ(logtest::SplitRecords(logtest::ReadOnlyLogFile(installation.ConfigurationFolder() + "/ORVA/logs/app")).size(), static_cast<std::size_t>(kRuns));
 }
 
 }  // namespace
