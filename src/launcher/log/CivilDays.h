@@ -36,6 +36,10 @@ constexpr CivilDate CivilFromDays(int64_t days) {
   return CivilDate{yearOfEra + era * 400 + (month <= 2), month, day};
 }
 
+// The days a record can fall on, 0001-01-01 to 9999-12-31, as serial day numbers.
+inline constexpr int64_t kFirstDayNumber = DaysFromCivil(1, 1, 1);
+inline constexpr int64_t kLastDayNumber = DaysFromCivil(9999, 12, 31);
+
 constexpr bool IsGregorianLeapYear(int64_t year) {
   return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }

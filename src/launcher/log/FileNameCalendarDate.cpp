@@ -11,8 +11,6 @@ namespace ombrelux::launcher {
 
 namespace {
 
-constexpr int64_t kFirstDay = DaysFromCivil(1, 1, 1);
-constexpr int64_t kLastDay = DaysFromCivil(9999, 12, 31);
 constexpr int64_t kFirstRocDay = DaysFromCivil(1912, 1, 1);
 
 // The calendars that differ from the Gregorian one in their year count only.
@@ -25,7 +23,7 @@ CalendarDate GregorianWithYearShift(int64_t dayNumber, int64_t yearShift) {
 
 std::optional<CalendarDate> FileNameCalendarDate(FileNameCalendar calendar, int64_t dayNumber,
                                                  std::span<const int64_t> japaneseEraStartDays) {
-  if (dayNumber < kFirstDay || dayNumber > kLastDay) return std::nullopt;
+  if (dayNumber < kFirstDayNumber || dayNumber > kLastDayNumber) return std::nullopt;
   switch (calendar) {
     case FileNameCalendar::kGregorian:
       return GregorianWithYearShift(dayNumber, 0);

@@ -6,7 +6,6 @@ namespace ombrelux::launcher {
 namespace {
 
 constexpr int64_t kEpochDay = DaysFromCivil(622, 7, 18);  // 1 Muharram 1
-constexpr int64_t kLastSupportedDay = DaysFromCivil(9999, 12, 31);
 
 // Days from the epoch to 1 Muharram of `year`: 354 days a year, plus one for
 // each leap year before it, 11 in every 30.
@@ -19,7 +18,7 @@ constexpr int MonthStart(int month) { return 29 * (month - 1) + (6 * month - 1) 
 }  // namespace
 
 std::optional<CalendarDate> HijriDateFromDays(int64_t dayNumber) {
-  if (dayNumber < kEpochDay || dayNumber > kLastSupportedDay) return std::nullopt;
+  if (dayNumber < kEpochDay || dayNumber > kLastDayNumber) return std::nullopt;
   const int64_t days = dayNumber - kEpochDay;                          // [0, 3'425'045]
   const int64_t year = (30 * days + 10'646) / 10'631;                   // 10631 days in 30 years; [1, 9666]
   const int dayOfYear = static_cast<int>(days - YearStart(year));       // [0, 354]

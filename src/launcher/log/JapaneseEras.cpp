@@ -12,7 +12,6 @@ namespace ombrelux::launcher {
 
 namespace {
 
-constexpr int64_t kLastDay = DaysFromCivil(9999, 12, 31);
 constexpr double kMillisecondsPerDay = 86'400'000.0;
 
 // Meiji, Taisho, Showa, Heisei, Reiwa.
@@ -46,7 +45,7 @@ std::optional<std::vector<int64_t>> ReadEraStartDays(const IcuLibrary& icu) {
     icu.calendarSetMillis(calendar, static_cast<double>(day) * kMillisecondsPerDay, &status);
     return icu.calendarGet(calendar, UCAL_ERA, &status);
   };
-  std::vector<int64_t> starts = FindEraStartDays(kFirstJapaneseDay, kLastDay, eraOn);
+  std::vector<int64_t> starts = FindEraStartDays(kFirstJapaneseDay, kLastDayNumber, eraOn);
   icu.calendarClose(calendar);
   if (U_FAILURE(status)) return std::nullopt;
   return starts;

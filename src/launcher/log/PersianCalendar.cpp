@@ -13,7 +13,6 @@ namespace {
 
 constexpr double kJulianDayOfDayZero = 2440587.5;  // 1970-01-01 00:00 UT
 constexpr int64_t kFirstDay = DaysFromCivil(622, 3, 22);
-constexpr int64_t kLastDay = DaysFromCivil(9999, 12, 31);
 constexpr int64_t kDaysBeforeLastMonth = 6 * 31 + 5 * 30;
 
 // The sun's longitude grows by 0.95° (near aphelion) to 1.02° (near
@@ -72,7 +71,7 @@ int64_t NewYearDay(int64_t persianYear) {
 }  // namespace
 
 std::optional<CalendarDate> PersianDateFromDays(int64_t dayNumber) {
-  if (dayNumber < kFirstDay || dayNumber > kLastDay) return std::nullopt;
+  if (dayNumber < kFirstDay || dayNumber > kLastDayNumber) return std::nullopt;
 
   // A mean tropical year gives the year, give or take one near its first days.
   int64_t year = (dayNumber - kFirstDay) * 10000 / 3652422 + 1;

@@ -10,10 +10,10 @@ namespace ombrelux::launcher {
 namespace {
 constexpr int64_t kMaxOffsetMinutes = 14 * 60;
 // 9999-12-31T23:59:59.9999999 in ticks.
-constexpr int64_t kLastLocalTicks = (DaysFromCivil(10000, 1, 1) - kFirstDayNumber) * kTicksPerDay - 1;
+constexpr int64_t kLastLocalTicks = (kLastDayNumber + 1 - kFirstDayNumber) * kTicksPerDay - 1;
 // A clock reading more than a day outside those years is out of range whatever the offset.
 constexpr int64_t kFirstUnixSecond = (kFirstDayNumber - 1) * 86'400;
-constexpr int64_t kLastUnixSecond = (DaysFromCivil(10000, 1, 2)) * 86'400;
+constexpr int64_t kLastUnixSecond = (kLastDayNumber + 2) * 86'400;
 }  // namespace
 
 RecordInstant MakeRecordInstant(int64_t utcTicks, int64_t offsetSeconds) {

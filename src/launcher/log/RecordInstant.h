@@ -10,8 +10,6 @@ inline constexpr int64_t kTicksPerSecond = 10'000'000;  // 100-nanosecond units
 inline constexpr int64_t kTicksPerDay = kTicksPerSecond * 86'400;
 // 1970-01-01T00:00:00 UTC counted in ticks from 0001-01-01T00:00:00 UTC.
 inline constexpr int64_t kUnixEpochTicks = 621'355'968'000'000'000;
-// 0001-01-01 as a serial day number (days since 1970-01-01).
-inline constexpr int64_t kFirstDayNumber = DaysFromCivil(1, 1, 1);
 
 // The moment of one log record: taken once, and both the time stamp and the
 // file-name date are formed from it, so a record always lies in the file of
