@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "launcher/Errors.h"
-#include "launcher/log/FileNameCalendar.h"
-#include "launcher/log/FileNameDate.h"
-#include "launcher/log/JapaneseEras.h"
-#include "launcher/log/LocaleCalendar.h"
+#include "launcher/log/calendar/CalendarSystem.h"
+#include "launcher/log/calendar/FileNameDate.h"
+#include "launcher/log/calendar/JapaneseEras.h"
+#include "launcher/log/calendar/LocaleCalendar.h"
 
 using namespace ombrelux::launcher;
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "LauncherRun.h"
+#include "e2e/LauncherRun.h"
 
 namespace ombrelux::launcher::testing {
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "../support/ChildProcess.h"
-#include "../support/TestFiles.h"
-#include "../unit/LogTestSupport.h"
+#include "support/ChildProcess.h"
+#include "support/TestFiles.h"
+#include "support/LogTestSupport.h"
 
 namespace ombrelux::launcher {
 namespace {

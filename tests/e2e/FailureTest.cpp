@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "../unit/LogTestSupport.h"
-#include "LauncherRun.h"
+#include "support/LogTestSupport.h"
+#include "e2e/LauncherRun.h"
 
 namespace ombrelux::launcher::testing {
 namespace {

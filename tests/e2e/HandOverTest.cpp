@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "LauncherRun.h"
+#include "e2e/LauncherRun.h"
 
 namespace ombrelux::launcher::testing {
 namespace {

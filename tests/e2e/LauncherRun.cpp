@@ -1,4 +1,4 @@
-#include "LauncherRun.h"
+#include "e2e/LauncherRun.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <set>
 
-#include "../support/ChildProcess.h"
+#include "support/ChildProcess.h"
 
 namespace ombrelux::launcher::testing {
 namespace {

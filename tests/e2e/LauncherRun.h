@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../support/HostReport.h"
-#include "../support/TestFiles.h"
+#include "support/HostReport.h"
+#include "support/TestFiles.h"
 
 namespace ombrelux::launcher::testing {
 

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "LauncherRun.h"
+#include "e2e/LauncherRun.h"
 
 namespace ombrelux::launcher::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "launcher/log/TzifData.h"
+#include "launcher/log/zone/TzifData.h"
 
 namespace {
 

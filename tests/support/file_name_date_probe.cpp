@@ -9,8 +9,8 @@
 #include <string>
 
 #include "launcher/Errors.h"
-#include "launcher/log/FileNameDate.h"
-#include "launcher/log/LocaleCalendar.h"
+#include "launcher/log/calendar/FileNameDate.h"
+#include "launcher/log/calendar/LocaleCalendar.h"
 
 namespace {
 

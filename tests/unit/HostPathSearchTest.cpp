@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/TestFiles.h"
+#include "support/TestFiles.h"
 #include "launcher/Errors.h"
 #include "launcher/IsExecutableFile.h"
 #include "launcher/ResolveHostPath.h"

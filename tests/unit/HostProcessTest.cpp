@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "../support/HostReport.h"
-#include "../support/ScopedEnvironment.h"
-#include "../support/TestFiles.h"
+#include "support/HostReport.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TestFiles.h"
 #include "launcher/Errors.h"
 
 namespace ombrelux::launcher {

@@ -9,7 +9,7 @@
 #include "launcher/Errors.h"
 #include "launcher/FileDescriptor.h"
 #include "launcher/SystemCalls.h"
-#include "launcher/log/FileSystemErrors.h"
+#include "launcher/SystemErrors.h"
 
 namespace ombrelux::launcher {
 

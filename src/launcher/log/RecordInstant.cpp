@@ -3,7 +3,7 @@
 #include <time.h>
 
 #include "launcher/Errors.h"
-#include "launcher/log/LocalZone.h"
+#include "launcher/log/zone/LocalZone.h"
 
 namespace ombrelux::launcher {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "launcher/log/CivilDays.h"
+#include "launcher/log/calendar/CivilDays.h"
 
 namespace ombrelux::launcher {
 

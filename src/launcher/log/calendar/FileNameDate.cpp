@@ -1,0 +1,54 @@
+#include "launcher/log/calendar/FileNameDate.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "launcher/Errors.h"
+#include "launcher/log/calendar/ConvertToCalendar.h"
+#include "launcher/log/calendar/HebrewNumerals.h"
+#include "launcher/log/calendar/JapaneseEras.h"
+#include "launcher/log/calendar/LocaleCalendar.h"
+
+namespace ombrelux::launcher {
+
+namespace {
+
+// Writes number in ASCII digits, zero-padded to minimumWidth; returns the end.
+char* WriteDigits(char* out, int64_t number, int minimumWidth) {
+  char digits[24];
+  const int length = static_cast<int>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+  for (int i = length; i < minimumWidth; ++i) *out++ = '0';
+  return std::copy(digits, digits + length, out);
+}
+
+}  // namespace
+
+std::string WriteFileNameDate(FileNameCalendar calendar, const CalendarDate& date) {
+  if (calendar == FileNameCalendar::kHebrew) {
+    return HebrewNumeral(date.year) + "-" + HebrewNumeral(date.month) + "-" + HebrewNumeral(date.day);
+  }
+  const bool shortYear = calendar == FileNameCalendar::kJapanese || calendar == FileNameCalendar::kRoc;
+  char text[64];  // three numbers of at most 20 digits and two hyphens
+  char* end = WriteDigits(text, date.year, shortYear ? 2 : 4);
+  *end++ = '-';
+  end = WriteDigits(end, date.month, 2);
+  *end++ = '-';
+  end = WriteDigits(end, date.day, 2);
+  return std::string(text, end);
+}
+
+std::string FormatFileNameDate(FileNameCalendar calendar, int64_t dayNumber,
+                               std::span<const int64_t> japaneseEraStartDays) {
+  const std::optional<CalendarDate> date = FileNameCalendarDate(calendar, dayNumber, japaneseEraStartDays);
+  if (!date) throw ArgumentOutOfRangeError("The local date lies outside the range of the calendar of the log file's name.");
+  return WriteFileNameDate(calendar, *date);
+}
+
+std::string FormatFileNameDate(const RecordInstant& instant) {
+  const FileNameCalendar calendar = LocaleFileNameCalendar();
+  const std::span<const int64_t> eraStartDays =
+      calendar == FileNameCalendar::kJapanese ? JapaneseEraStartDays() : std::span<const int64_t>{};
+  return FormatFileNameDate(calendar, LocalDayNumber(instant), eraStartDays);
+}
+
+}  // namespace ombrelux::launcher
