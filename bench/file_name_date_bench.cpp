@@ -26,16 +26,16 @@ size_t sink = 0;  // keeps the measured work from being optimised away
 
 }  // namespace
 
-extern "C" __attribute__((noinline)) void MeasureSelection() { sink += static_cast<size_t>(LocaleFileNameCalendar()); }
+extern "C" __attribute__((noinline)) void MeasureSelection() { sink += static_cast<size_t>(SelectLocaleCalendar()); }
 
 extern "C" __attribute__((noinline)) void MeasureFirstDate() {
-  sink += FormatFileNameDate(MakeRecordInstant((kFirstBenchDay - kFirstDayNumber) * kTicksPerDay, 0)).size();
+  sink += FormatFileNameDate(kFirstBenchDay).size();
 }
 
 extern "C" __attribute__((noinline)) void MeasureEras() { sink += JapaneseEraStartDays().size(); }
 
-extern "C" __attribute__((noinline)) void MeasureConversions(FileNameCalendar calendar, std::span<const int64_t> eras) {
-  for (int i = 0; i < kConversions; ++i) sink += FormatFileNameDate(calendar, kFirstBenchDay + i, eras).size();
+extern "C" __attribute__((noinline)) void MeasureConversions(CalendarSystem calendar, std::span<const int64_t> eras) {
+  for (int i = 0; i < kConversions; ++i) sink += FormatCalendarDate(calendar, kFirstBenchDay + i, eras).size();
 }
 
 int main(int argc, char** argv) {
@@ -45,23 +45,23 @@ int main(int argc, char** argv) {
   } else if (mode == "first-date") {
     MeasureFirstDate();
   } else if (mode == "eras") {
-    LocaleFileNameCalendar();  // opens ICU outside the measured region
+    SelectLocaleCalendar();  // opens ICU outside the measured region
     MeasureEras();
   } else if (mode == "convert" && argc > 2) {
-    FileNameCalendar calendar = FileNameCalendar::kGregorian;
+    CalendarSystem calendar = CalendarSystem::kGregorian;
     const std::string name = argv[2];
-    for (int c = 0; c <= static_cast<int>(FileNameCalendar::kHebrew); ++c) {
-      if (IcuCalendarName(static_cast<FileNameCalendar>(c)) == name) calendar = static_cast<FileNameCalendar>(c);
+    for (int c = 0; c <= static_cast<int>(CalendarSystem::kHebrew); ++c) {
+      if (IcuCalendarName(static_cast<CalendarSystem>(c)) == name) calendar = static_cast<CalendarSystem>(c);
     }
     const std::span<const int64_t> eras =
-        calendar == FileNameCalendar::kJapanese ? JapaneseEraStartDays() : std::span<const int64_t>{};
+        calendar == CalendarSystem::kJapanese ? JapaneseEraStartDays() : std::span<const int64_t>{};
     try {
-      for (int i = 0; i < kConversions; ++i) FormatFileNameDate(calendar, kFirstBenchDay + i, eras);
+      for (int i = 0; i < kConversions; ++i) FormatCalendarDate(calendar, kFirstBenchDay + i, eras);
     } catch (const ArgumentOutOfRangeError&) {
       std::puts("unsupported");  // a calendar whose conversion is not built yet
       return 0;
     }
-    std::printf("%s %d\n", FormatFileNameDate(calendar, kFirstBenchDay, eras).c_str(), kConversions);
+    std::printf("%s %d\n", FormatCalendarDate(calendar, kFirstBenchDay, eras).c_str(), kConversions);
     MeasureConversions(calendar, eras);
   } else {
     std::fprintf(stderr, "usage: %s select|first-date|eras|convert <calendar>\n", argv[0]);

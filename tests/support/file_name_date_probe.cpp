@@ -9,6 +9,7 @@
 #include <string>
 
 #include "launcher/Errors.h"
+#include "launcher/log/RecordInstant.h"
 #include "launcher/log/calendar/FileNameDate.h"
 #include "launcher/log/calendar/LocaleCalendar.h"
 
@@ -32,11 +33,11 @@ int main(int argc, char** argv) {
   const char* before = IcuLoaded();
   std::string date;
   try {
-    date = FormatFileNameDate(instant);
+    date = FormatFileNameDate(LocalDayNumber(instant));
   } catch (const ArgumentOutOfRangeError&) {
     date = "out-of-range";
   }
   std::printf("calendar=%s date=%s icu-before=%s icu-after=%s\n",
-              std::string(IcuCalendarName(LocaleFileNameCalendar())).c_str(), date.c_str(), before, IcuLoaded());
+              std::string(IcuCalendarName(SelectLocaleCalendar())).c_str(), date.c_str(), before, IcuLoaded());
   return 0;
 }

@@ -11,7 +11,7 @@ std::string LauncherLog::ResolveLogDirectory(std::string_view configurationDirec
 }
 
 std::string LauncherLog::GetLogFilePath(std::string_view logDirectory, const RecordInstant& recordInstant) {
-  return JoinPath(logDirectory, "app-" + FormatFileNameDate(recordInstant) + ".log");
+  return JoinPath(logDirectory, "app-" + FormatFileNameDate(LocalDayNumber(recordInstant)) + ".log");
 }
 
 // The folders are created before the file name is formed, so a date outside

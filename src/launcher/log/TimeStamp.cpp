@@ -14,7 +14,7 @@ void PutDigits(char* at, int64_t value, int width) {
 
 std::string FormatTimeStamp(const RecordInstant& instant) {
   const int64_t local = LocalTicks(instant);
-  const CivilDate date = CivilFromDays(local / kTicksPerDay + kFirstDayNumber);
+  const CalendarDate date = CivilFromDays(local / kTicksPerDay + kFirstDayNumber);
   const int64_t ticksOfDay = local % kTicksPerDay;
   const int64_t secondOfDay = ticksOfDay / kTicksPerSecond;
   const int offset = instant.offsetMinutes < 0 ? -instant.offsetMinutes : instant.offsetMinutes;

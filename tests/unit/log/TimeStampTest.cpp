@@ -27,9 +27,9 @@ TEST(TimeStamp, FormsThirtyThreeCharactersFromLocalTimeAndOffset) {
 }
 
 TEST(CivilDays, RoundTripsEveryDayAndEachFollowsThePrevious) {
-  CivilDate previous = CivilFromDays(kFirstDayNumber - 1);
+  CalendarDate previous = CivilFromDays(kFirstDayNumber - 1);
   for (int64_t day = kFirstDayNumber; day <= DaysFromCivil(9999, 12, 31); ++day) {
-    const CivilDate date = CivilFromDays(day);
+    const CalendarDate date = CivilFromDays(day);
     ASSERT_EQ(DaysFromCivil(date.year, date.month, date.day), day);
     const bool nextDay = date.year == previous.year && date.month == previous.month && date.day == previous.day + 1;
     const bool nextMonth = date.year == previous.year && date.month == previous.month + 1 && date.day == 1;

@@ -4,8 +4,8 @@
 
 namespace ombrelux::launcher {
 
-// A date in one of the file-name calendars: year, month of the year counted
-// from 1, day of the month counted from 1.
+// A date in any of the calendars, the proleptic Gregorian one included: year,
+// month of the year counted from 1, day of the month counted from 1.
 struct CalendarDate {
   int64_t year;
   int month;

@@ -7,16 +7,16 @@ namespace ombrelux::launcher {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, FileNameCalendar>, 9> kCalendarNames{{
-    {"gregorian", FileNameCalendar::kGregorian},
-    {"buddhist", FileNameCalendar::kBuddhist},
-    {"dangi", FileNameCalendar::kDangi},
-    {"roc", FileNameCalendar::kRoc},
-    {"japanese", FileNameCalendar::kJapanese},
-    {"persian", FileNameCalendar::kPersian},
-    {"islamic-umalqura", FileNameCalendar::kUmAlQura},
-    {"islamic", FileNameCalendar::kHijri},
-    {"hebrew", FileNameCalendar::kHebrew},
+constexpr std::array<std::pair<std::string_view, CalendarSystem>, 9> kCalendarNames{{
+    {"gregorian", CalendarSystem::kGregorian},
+    {"buddhist", CalendarSystem::kBuddhist},
+    {"dangi", CalendarSystem::kDangi},
+    {"roc", CalendarSystem::kRoc},
+    {"japanese", CalendarSystem::kJapanese},
+    {"persian", CalendarSystem::kPersian},
+    {"islamic-umalqura", CalendarSystem::kUmAlQura},
+    {"islamic", CalendarSystem::kHijri},
+    {"hebrew", CalendarSystem::kHebrew},
 }};
 
 // ICU's calendar names are ASCII, so an ASCII case fold is enough.
@@ -31,20 +31,20 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string_view IcuCalendarName(FileNameCalendar calendar) {
+std::string_view IcuCalendarName(CalendarSystem calendar) {
   for (const auto& [name, known] : kCalendarNames) {
     if (known == calendar) return name;
   }
   return "gregorian";
 }
 
-FileNameCalendar FirstKnownCalendar(std::span<const std::string> icuNames) {
+CalendarSystem FirstKnownCalendar(std::span<const std::string> icuNames) {
   for (const std::string& icuName : icuNames) {
     for (const auto& [name, calendar] : kCalendarNames) {
       if (EqualIgnoringAsciiCase(icuName, name)) return calendar;
     }
   }
-  return FileNameCalendar::kGregorian;
+  return CalendarSystem::kGregorian;
 }
 
 }  // namespace ombrelux::launcher

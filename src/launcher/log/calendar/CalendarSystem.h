@@ -7,7 +7,7 @@
 namespace ombrelux::launcher {
 
 // The calendars a file-name date can be written in.
-enum class FileNameCalendar {
+enum class CalendarSystem {
   kGregorian,
   kBuddhist,  // Thai Buddhist: Gregorian year plus 543
   kDangi,     // Korean: Gregorian year plus 2333, not the lunisolar calendar
@@ -20,11 +20,11 @@ enum class FileNameCalendar {
 };
 
 // ICU's name of the calendar ("gregorian", "islamic-umalqura", ...).
-std::string_view IcuCalendarName(FileNameCalendar calendar);
+std::string_view IcuCalendarName(CalendarSystem calendar);
 
 // The first calendar of ICU's list, the preferred first, that the file-name
 // date can be written in; names are compared without regard to case and
 // unknown ones are passed over. Gregorian when none is known.
-FileNameCalendar FirstKnownCalendar(std::span<const std::string> icuNames);
+CalendarSystem FirstKnownCalendar(std::span<const std::string> icuNames);
 
 }  // namespace ombrelux::launcher

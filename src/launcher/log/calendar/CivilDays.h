@@ -2,16 +2,11 @@
 
 #include <cstdint>
 
+#include "launcher/log/calendar/CalendarDate.h"
+
 // Proleptic Gregorian dates and a serial day number: days since 1970-01-01.
 // Every calendar of the file-name date converts from this one day number.
 namespace ombrelux::launcher {
-
-struct CivilDate {
-  int64_t year;
-  int month;  // 1 to 12
-  int day;    // 1 to 31
-  friend bool operator==(const CivilDate&, const CivilDate&) = default;
-};
 
 // Valid for any year that fits comfortably in 64 bits.
 constexpr int64_t DaysFromCivil(int64_t year, int month, int day) {
@@ -24,7 +19,7 @@ constexpr int64_t DaysFromCivil(int64_t year, int month, int day) {
   return era * 146097 + dayOfEra - 719468;
 }
 
-constexpr CivilDate CivilFromDays(int64_t days) {
+constexpr CalendarDate CivilFromDays(int64_t days) {
   days += 719468;
   const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
   const int64_t dayOfEra = days - era * 146097;                                                    // [0, 146096]
@@ -33,7 +28,7 @@ constexpr CivilDate CivilFromDays(int64_t days) {
   const int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;                                        // [0, 11]
   const int day = static_cast<int>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);                // [1, 31]
   const int month = static_cast<int>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);  // [1, 12]
-  return CivilDate{yearOfEra + era * 400 + (month <= 2), month, day};
+  return CalendarDate{yearOfEra + era * 400 + (month <= 2), month, day};
 }
 
 // The days a record can fall on, 0001-01-01 to 9999-12-31, as serial day numbers.

@@ -15,34 +15,35 @@ constexpr int64_t kFirstRocDay = DaysFromCivil(1912, 1, 1);
 
 // The calendars that differ from the Gregorian one in their year count only.
 CalendarDate GregorianWithYearShift(int64_t dayNumber, int64_t yearShift) {
-  const CivilDate date = CivilFromDays(dayNumber);
-  return CalendarDate{date.year + yearShift, date.month, date.day};
+  CalendarDate date = CivilFromDays(dayNumber);
+  date.year += yearShift;
+  return date;
 }
 
 }  // namespace
 
-std::optional<CalendarDate> FileNameCalendarDate(FileNameCalendar calendar, int64_t dayNumber,
-                                                 std::span<const int64_t> japaneseEraStartDays) {
+std::optional<CalendarDate> ConvertToCalendar(CalendarSystem calendar, int64_t dayNumber,
+                                              std::span<const int64_t> japaneseEraStartDays) {
   if (dayNumber < kFirstDayNumber || dayNumber > kLastDayNumber) return std::nullopt;
   switch (calendar) {
-    case FileNameCalendar::kGregorian:
+    case CalendarSystem::kGregorian:
       return GregorianWithYearShift(dayNumber, 0);
-    case FileNameCalendar::kBuddhist:
+    case CalendarSystem::kBuddhist:
       return GregorianWithYearShift(dayNumber, 543);
-    case FileNameCalendar::kDangi:
+    case CalendarSystem::kDangi:
       return GregorianWithYearShift(dayNumber, 2333);
-    case FileNameCalendar::kRoc:
+    case CalendarSystem::kRoc:
       if (dayNumber < kFirstRocDay) return std::nullopt;
       return GregorianWithYearShift(dayNumber, -1911);
-    case FileNameCalendar::kJapanese:
+    case CalendarSystem::kJapanese:
       return JapaneseDateFromDays(dayNumber, japaneseEraStartDays);
-    case FileNameCalendar::kPersian:
+    case CalendarSystem::kPersian:
       return PersianDateFromDays(dayNumber);
-    case FileNameCalendar::kUmAlQura:
+    case CalendarSystem::kUmAlQura:
       return UmAlQuraDateFromDays(dayNumber);
-    case FileNameCalendar::kHijri:
+    case CalendarSystem::kHijri:
       return HijriDateFromDays(dayNumber);
-    case FileNameCalendar::kHebrew:
+    case CalendarSystem::kHebrew:
       return HebrewDateFromDays(dayNumber);
   }
   return std::nullopt;

@@ -13,7 +13,7 @@ namespace ombrelux::launcher {
 // calendar; japaneseEraStartDays serve the Japanese calendar only (see
 // JapaneseDateFromDays). Empty outside the calendar's supported range, which
 // never reaches beyond 0001-01-01 to 9999-12-31.
-std::optional<CalendarDate> FileNameCalendarDate(FileNameCalendar calendar, int64_t dayNumber,
-                                                 std::span<const int64_t> japaneseEraStartDays);
+std::optional<CalendarDate> ConvertToCalendar(CalendarSystem calendar, int64_t dayNumber,
+                                              std::span<const int64_t> japaneseEraStartDays);
 
 }  // namespace ombrelux::launcher

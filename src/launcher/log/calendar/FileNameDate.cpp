@@ -23,11 +23,11 @@ char* WriteDigits(char* out, int64_t number, int minimumWidth) {
 
 }  // namespace
 
-std::string WriteFileNameDate(FileNameCalendar calendar, const CalendarDate& date) {
-  if (calendar == FileNameCalendar::kHebrew) {
+std::string WriteCalendarDate(CalendarSystem calendar, const CalendarDate& date) {
+  if (calendar == CalendarSystem::kHebrew) {
     return HebrewNumeral(date.year) + "-" + HebrewNumeral(date.month) + "-" + HebrewNumeral(date.day);
   }
-  const bool shortYear = calendar == FileNameCalendar::kJapanese || calendar == FileNameCalendar::kRoc;
+  const bool shortYear = calendar == CalendarSystem::kJapanese || calendar == CalendarSystem::kRoc;
   char text[64];  // three numbers of at most 20 digits and two hyphens
   char* end = WriteDigits(text, date.year, shortYear ? 2 : 4);
   *end++ = '-';
@@ -37,18 +37,18 @@ std::string WriteFileNameDate(FileNameCalendar calendar, const CalendarDate& dat
   return std::string(text, end);
 }
 
-std::string FormatFileNameDate(FileNameCalendar calendar, int64_t dayNumber,
+std::string FormatCalendarDate(CalendarSystem calendar, int64_t dayNumber,
                                std::span<const int64_t> japaneseEraStartDays) {
-  const std::optional<CalendarDate> date = FileNameCalendarDate(calendar, dayNumber, japaneseEraStartDays);
+  const std::optional<CalendarDate> date = ConvertToCalendar(calendar, dayNumber, japaneseEraStartDays);
   if (!date) throw ArgumentOutOfRangeError("The local date lies outside the range of the calendar of the log file's name.");
-  return WriteFileNameDate(calendar, *date);
+  return WriteCalendarDate(calendar, *date);
 }
 
-std::string FormatFileNameDate(const RecordInstant& instant) {
-  const FileNameCalendar calendar = LocaleFileNameCalendar();
+std::string FormatFileNameDate(int64_t localDayNumber) {
+  const CalendarSystem calendar = SelectLocaleCalendar();
   const std::span<const int64_t> eraStartDays =
-      calendar == FileNameCalendar::kJapanese ? JapaneseEraStartDays() : std::span<const int64_t>{};
-  return FormatFileNameDate(calendar, LocalDayNumber(instant), eraStartDays);
+      calendar == CalendarSystem::kJapanese ? JapaneseEraStartDays() : std::span<const int64_t>{};
+  return FormatCalendarDate(calendar, localDayNumber, eraStartDays);
 }
 
 }  // namespace ombrelux::launcher

@@ -8,7 +8,7 @@ std::optional<CalendarDate> JapaneseDateFromDays(int64_t dayNumber, std::span<co
   if (eraStartDays.empty() || dayNumber < eraStartDays.front()) return std::nullopt;
   // The era that holds the day is the last one to begin on or before it.
   const int64_t eraStart = *(std::upper_bound(eraStartDays.begin(), eraStartDays.end(), dayNumber) - 1);
-  const CivilDate date = CivilFromDays(dayNumber);
+  const CalendarDate date = CivilFromDays(dayNumber);
   return CalendarDate{date.year - CivilFromDays(eraStart).year + 1, date.month, date.day};
 }
 

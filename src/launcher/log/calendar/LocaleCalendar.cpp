@@ -27,27 +27,27 @@ std::vector<std::string> CommonCalendarNames(const IcuLibrary& icu, const char* 
   return names;
 }
 
-FileNameCalendar SelectCalendar() {
+CalendarSystem SelectCalendar() {
   const IcuLibrary* icu = OpenIcu();
-  if (icu == nullptr) return FileNameCalendar::kGregorian;
+  if (icu == nullptr) return CalendarSystem::kGregorian;
   // ICU falls back to this name for the C and POSIX locales.
   const char* locale = icu->getDefault();
-  if (locale == nullptr || std::strcmp(locale, "en_US_POSIX") == 0) return FileNameCalendar::kGregorian;
+  if (locale == nullptr || std::strcmp(locale, "en_US_POSIX") == 0) return CalendarSystem::kGregorian;
   // The base name drops keywords such as a calendar keyword in the locale.
   char baseName[ULOC_FULLNAME_CAPACITY + 1];
   UErrorCode status = U_ZERO_ERROR;
   const int32_t length = icu->getBaseName(locale, baseName, sizeof baseName, &status);
   if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING || length <= 0 ||
       length >= static_cast<int32_t>(sizeof baseName)) {
-    return FileNameCalendar::kGregorian;
+    return CalendarSystem::kGregorian;
   }
   return FirstKnownCalendar(CommonCalendarNames(*icu, baseName));
 }
 
 }  // namespace
 
-FileNameCalendar LocaleFileNameCalendar() {
-  static const FileNameCalendar selected = SelectCalendar();
+CalendarSystem SelectLocaleCalendar() {
+  static const CalendarSystem selected = SelectCalendar();
   return selected;
 }
 

@@ -15,7 +15,7 @@
 namespace ombrelux::launcher {
 namespace {
 
-using enum FileNameCalendar;
+using enum CalendarSystem;
 
 constexpr std::array kAllCalendars{kGregorian, kBuddhist, kDangi,    kRoc,   kJapanese,
                                    kPersian,   kUmAlQura, kHijri, kHebrew};
@@ -26,8 +26,8 @@ const std::vector<int64_t> kEras{DaysFromCivil(1868, 9, 8), DaysFromCivil(1912, 
 
 TEST(FileNameDate, WritesTheDateInEachYearShiftedCalendar) {
   struct Case {
-    FileNameCalendar calendar;
-    CivilDate gregorian;
+    CalendarSystem calendar;
+    CalendarDate gregorian;
     const char* expected;
   } cases[] = {
       {kGregorian, {2025, 3, 1}, "2025-03-01"},
@@ -53,7 +53,7 @@ TEST(FileNameDate, WritesTheDateInEachYearShiftedCalendar) {
   };
   for (const Case& c : cases) {
     const int64_t day = DaysFromCivil(c.gregorian.year, c.gregorian.month, c.gregorian.day);
-    EXPECT_EQ(FormatFileNameDate(c.calendar, day, kEras), c.expected) << IcuCalendarName(c.calendar);
+    EXPECT_EQ(FormatCalendarDate(c.calendar, day, kEras), c.expected) << IcuCalendarName(c.calendar);
   }
 }
 
@@ -71,13 +71,13 @@ TEST(FileNameDate, IsTheLocalDateOfTheRecordInstant) {
   };
   for (const Case& c : cases) {
     const RecordInstant instant = MakeRecordInstant(c.utcTicks, c.offsetSeconds);
-    EXPECT_EQ(FormatFileNameDate(kGregorian, LocalDayNumber(instant), {}), c.expected);
+    EXPECT_EQ(FormatCalendarDate(kGregorian, LocalDayNumber(instant), {}), c.expected);
   }
 }
 
 TEST(FileNameDate, RejectsDatesOutsideTheCalendarsRange) {
   struct Case {
-    FileNameCalendar calendar;
+    CalendarSystem calendar;
     int64_t lastUnsupported;
   } cases[] = {
       {kRoc, DaysFromCivil(1911, 12, 31)},
@@ -87,27 +87,27 @@ TEST(FileNameDate, RejectsDatesOutsideTheCalendarsRange) {
       {kDangi, DaysFromCivil(0, 12, 31)},
   };
   for (const Case& c : cases) {
-    EXPECT_THROW(FormatFileNameDate(c.calendar, c.lastUnsupported, kEras), ArgumentOutOfRangeError)
+    EXPECT_THROW(FormatCalendarDate(c.calendar, c.lastUnsupported, kEras), ArgumentOutOfRangeError)
         << IcuCalendarName(c.calendar);
-    EXPECT_NO_THROW(FormatFileNameDate(c.calendar, c.lastUnsupported + 1, kEras)) << IcuCalendarName(c.calendar);
+    EXPECT_NO_THROW(FormatCalendarDate(c.calendar, c.lastUnsupported + 1, kEras)) << IcuCalendarName(c.calendar);
   }
-  for (FileNameCalendar calendar : kAllCalendars) {
-    EXPECT_THROW(FormatFileNameDate(calendar, DaysFromCivil(10000, 1, 1), kEras), ArgumentOutOfRangeError)
+  for (CalendarSystem calendar : kAllCalendars) {
+    EXPECT_THROW(FormatCalendarDate(calendar, DaysFromCivil(10000, 1, 1), kEras), ArgumentOutOfRangeError)
         << IcuCalendarName(calendar);
   }
 }
 
 TEST(FileNameDate, JapaneseDatesNeedTheEras) {
-  EXPECT_THROW(FormatFileNameDate(kJapanese, DaysFromCivil(2025, 3, 1), {}), ArgumentOutOfRangeError);
+  EXPECT_THROW(FormatCalendarDate(kJapanese, DaysFromCivil(2025, 3, 1), {}), ArgumentOutOfRangeError);
 }
 
 TEST(FileNameDate, WritesOnlyAsciiDigitsOutsideTheHebrewCalendar) {
-  for (FileNameCalendar calendar : kAllCalendars) {
+  for (CalendarSystem calendar : kAllCalendars) {
     if (calendar == kHebrew) continue;
     const size_t yearDigits = calendar == kJapanese || calendar == kRoc ? 2 : 4;
     for (int64_t day = DaysFromCivil(1, 1, 1); day <= DaysFromCivil(9999, 12, 31); day += 97) {
-      if (!FileNameCalendarDate(calendar, day, kEras)) continue;
-      const std::string text = FormatFileNameDate(calendar, day, kEras);
+      if (!ConvertToCalendar(calendar, day, kEras)) continue;
+      const std::string text = FormatCalendarDate(calendar, day, kEras);
       const size_t firstHyphen = text.find('-');
       ASSERT_GE(firstHyphen, yearDigits) << text;
       ASSERT_EQ(text.size(), firstHyphen + 6) << text;
@@ -122,14 +122,14 @@ TEST(FileNameDate, WritesOnlyAsciiDigitsOutsideTheHebrewCalendar) {
 TEST(FileNameDate, WritesHebrewDatesInHebrewNumeralsWithoutPadding) {
   if (HebrewNumeral(1) == "1") GTEST_SKIP() << "Hebrew numerals are not built yet";
   // 1 Adar 5785, the sixth month from Tishri.
-  EXPECT_EQ(WriteFileNameDate(kHebrew, CalendarDate{5785, 6, 1}),
+  EXPECT_EQ(WriteCalendarDate(kHebrew, CalendarDate{5785, 6, 1}),
             "\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94-\xD7\x95'-\xD7\x90'");
 }
 
-TEST(FileNameCalendar, SelectsTheFirstKnownNameOfTheList) {
+TEST(CalendarSystem, SelectsTheFirstKnownNameOfTheList) {
   struct Case {
     std::vector<std::string> names;
-    FileNameCalendar expected;
+    CalendarSystem expected;
   } cases[] = {
       {{}, kGregorian},
       {{"chinese", "gregorian"}, kGregorian},
@@ -145,7 +145,7 @@ TEST(FileNameCalendar, SelectsTheFirstKnownNameOfTheList) {
   for (const Case& c : cases) {
     EXPECT_EQ(FirstKnownCalendar(c.names), c.expected) << (c.names.empty() ? "" : c.names.front());
   }
-  for (FileNameCalendar calendar : kAllCalendars) {
+  for (CalendarSystem calendar : kAllCalendars) {
     const std::vector<std::string> names{"chinese", std::string(IcuCalendarName(calendar))};
     EXPECT_EQ(FirstKnownCalendar(names), calendar) << names.back();
   }

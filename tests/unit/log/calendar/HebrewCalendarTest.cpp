@@ -103,7 +103,7 @@ TEST(HebrewCalendar, EveryYearIsOneOfTheFourteenKinds) {
 
 TEST(HebrewCalendar, KnownDaysOfCommonAndLeapYears) {
   struct Case {
-    CivilDate civil;
+    CalendarDate civil;
     CalendarDate hebrew;
   } cases[] = {
       {{1583, 1, 1}, {5343, 4, 7}},     // first supported day, 7 Tevet

@@ -24,7 +24,7 @@ TEST(HijriCalendar, AgreesWithIcuTabularOnEveryDayOfTheSupportedRange) {
 
 TEST(HijriCalendar, KnownDaysAndTheEndsOfTheRange) {
   struct Case {
-    CivilDate civil;
+    CalendarDate civil;
     std::optional<CalendarDate> hijri;
   } cases[] = {
       {{622, 7, 17}, std::nullopt},

@@ -82,7 +82,7 @@ TEST(LocaleCalendar, FollowsTheLocaleInTheEnvironment) {
     EXPECT_TRUE(output.starts_with("calendar=" + std::string(c.calendar) + " ")) << settings << ": " << output;
     // A calendar whose conversion is not built yet supports no day at all.
     const std::vector<std::string> name{c.calendar};
-    if (FileNameCalendarDate(FirstKnownCalendar(name), DaysFromCivil(2025, 3, 1), {})) {
+    if (ConvertToCalendar(FirstKnownCalendar(name), DaysFromCivil(2025, 3, 1), {})) {
       EXPECT_NE(output.find(" date=" + std::string(c.date) + " "), std::string::npos) << settings << ": " << output;
     }
   }

@@ -65,7 +65,7 @@ TEST(UmAlQuraCalendar, EachSupportedDayFollowsThePrevious) {
 
 TEST(UmAlQuraCalendar, KnownDaysAndTheEndsOfTheRange) {
   struct Case {
-    CivilDate civil;
+    CalendarDate civil;
     std::optional<CalendarDate> hijri;
   } cases[] = {
       {{1900, 4, 29}, std::nullopt},

@@ -16,11 +16,11 @@ constexpr int64_t kLastDay = DaysFromCivil(9999, 12, 31);
 // Gregorian calendar can be made proleptic.
 constexpr int64_t kFirstIcuGregorianDay = DaysFromCivil(1582, 10, 15);
 
-void ExpectSameDatesAsIcu(const char* icuLocale, FileNameCalendar calendar, int64_t firstDay,
+void ExpectSameDatesAsIcu(const char* icuLocale, CalendarSystem calendar, int64_t firstDay,
                           std::span<const int64_t> eraStartDays = {}) {
   UErrorCode status = U_ZERO_ERROR;
   icu::LocalUCalendarPointer icuCalendar(ucal_open(u"UTC", -1, icuLocale, UCAL_DEFAULT, &status));
-  if (calendar == FileNameCalendar::kGregorian) ucal_setGregorianChange(icuCalendar.getAlias(), U_DATE_MIN, &status);
+  if (calendar == CalendarSystem::kGregorian) ucal_setGregorianChange(icuCalendar.getAlias(), U_DATE_MIN, &status);
   ucal_setMillis(icuCalendar.getAlias(), static_cast<double>(firstDay) * 86'400'000.0, &status);
   ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
   // Stepping ICU's calendar a day at a time keeps the walk fast.
@@ -28,7 +28,7 @@ void ExpectSameDatesAsIcu(const char* icuLocale, FileNameCalendar calendar, int6
     const CalendarDate expected{ucal_get(icuCalendar.getAlias(), UCAL_YEAR, &status),
                                 ucal_get(icuCalendar.getAlias(), UCAL_MONTH, &status) + 1,
                                 ucal_get(icuCalendar.getAlias(), UCAL_DATE, &status)};
-    const std::optional<CalendarDate> date = FileNameCalendarDate(calendar, day, eraStartDays);
+    const std::optional<CalendarDate> date = ConvertToCalendar(calendar, day, eraStartDays);
     ASSERT_TRUE(date.has_value()) << "day " << day;
     ASSERT_EQ(*date, expected) << "day " << day << ": " << date->year << "-" << date->month << "-" << date->day
                                << " but ICU has " << expected.year << "-" << expected.month << "-" << expected.day;
@@ -37,20 +37,20 @@ void ExpectSameDatesAsIcu(const char* icuLocale, FileNameCalendar calendar, int6
   }
 }
 
-TEST(FileNameCalendarAgainstIcu, Gregorian) {
-  ExpectSameDatesAsIcu("en@calendar=gregorian", FileNameCalendar::kGregorian, DaysFromCivil(1, 1, 1));
+TEST(ConvertToCalendarAgainstIcu, Gregorian) {
+  ExpectSameDatesAsIcu("en@calendar=gregorian", CalendarSystem::kGregorian, DaysFromCivil(1, 1, 1));
 }
 
-TEST(FileNameCalendarAgainstIcu, ThaiBuddhist) {
-  ExpectSameDatesAsIcu("th_TH@calendar=buddhist", FileNameCalendar::kBuddhist, kFirstIcuGregorianDay);
+TEST(ConvertToCalendarAgainstIcu, ThaiBuddhist) {
+  ExpectSameDatesAsIcu("th_TH@calendar=buddhist", CalendarSystem::kBuddhist, kFirstIcuGregorianDay);
 }
 
-TEST(FileNameCalendarAgainstIcu, Taiwan) {
-  ExpectSameDatesAsIcu("zh_TW@calendar=roc", FileNameCalendar::kRoc, DaysFromCivil(1912, 1, 1));
+TEST(ConvertToCalendarAgainstIcu, Taiwan) {
+  ExpectSameDatesAsIcu("zh_TW@calendar=roc", CalendarSystem::kRoc, DaysFromCivil(1912, 1, 1));
 }
 
-TEST(FileNameCalendarAgainstIcu, Japanese) {
-  ExpectSameDatesAsIcu("ja_JP@calendar=japanese", FileNameCalendar::kJapanese, kFirstJapaneseDay,
+TEST(ConvertToCalendarAgainstIcu, Japanese) {
+  ExpectSameDatesAsIcu("ja_JP@calendar=japanese", CalendarSystem::kJapanese, kFirstJapaneseDay,
                        JapaneseEraStartDays());
 }
 
