@@ -1,7 +1,6 @@
 #include "launcher/HostProcess.h"
 
 #include <errno.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "launcher/ResolveHostPath.h"
 #include "launcher/SpawnHost.h"
 #include "launcher/SystemCalls.h"
+#include "launcher/SystemErrors.h"
 #include "launcher/WaitStatus.h"
 
 extern char** environ;
@@ -23,12 +23,6 @@ namespace ombrelux::launcher {
 namespace {
 
 constexpr const char* kDirectoryErrorText = "The host's path names a directory; it must name an executable file.";
-
-// stat follows links, so a link to a directory counts; a failing test does not.
-bool NamesDirectory(const std::string& path) {
-  struct stat status;
-  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
 
 }  // namespace
 
@@ -39,7 +33,7 @@ HostProcess HostProcess::Start(const HostStartInfo& startInfo) {
 
   if (!resolvedPath) throw FormatStartError(ENOENT, startInfo.Path);
   const std::string& path = *resolvedPath;
-  if (NamesDirectory(path)) throw ProcessStartError(kDirectoryErrorText, 0);
+  if (IsDirectory(path.c_str())) throw ProcessStartError(kDirectoryErrorText, 0);
   if (::access(path.c_str(), X_OK) != 0) throw FormatStartError(errno, path);
 
   SpawnOutcome outcome = SpawnHost(SpawnRequest{path.c_str(), argumentVector.data(), environmentVector.data()});
@@ -56,10 +50,7 @@ void HostProcess::WaitForExit() {
   for (;;) {
     pid_t collected = RetryOnInterrupt([&] { return ::waitpid(awaited, &status, 0); });
     if (collected == processId_) break;
-    if (collected < 0) {
-      int error = errno;
-      throw InputOutputError(SystemMessage(error), error);
-    }
+    if (collected < 0) ThrowSystemError(errno);
   }
   exitCode_ = DecodeWaitStatus(status);
   ended_ = true;

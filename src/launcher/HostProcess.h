@@ -26,7 +26,8 @@ class HostProcess {
   int ExitCode() const noexcept { return exitCode_; }
 
   // Releases the handle; the host itself is left alone, running or not.
-  void Close() noexcept { open_ = false; }
+  // The handle holds only the process id, so there is nothing to free.
+  void Close() noexcept {}
 
  private:
   explicit HostProcess(pid_t processId) noexcept : processId_(processId) {}
@@ -34,7 +35,6 @@ class HostProcess {
   pid_t processId_;
   bool ended_ = false;
   int exitCode_ = 0;
-  bool open_ = true;
 };
 
 }  // namespace ombrelux::launcher

@@ -4,6 +4,7 @@
 
 #include "launcher/ExecutablePath.h"
 #include "launcher/HostProcess.h"
+#include "launcher/JoinPath.h"
 #include "launcher/log/LauncherLog.h"
 
 namespace ombrelux::launcher {
@@ -26,6 +27,13 @@ int Supervise(HostProcess& host) {
 }
 
 }  // namespace
+
+HostStartInfo LauncherRuntime::CreateStartInfo(std::string_view baseDirectory, std::span<const std::string> arguments) {
+  HostStartInfo startInfo;
+  startInfo.Path = JoinPath(baseDirectory, kHostFileName);
+  startInfo.Arguments.assign(arguments.begin(), arguments.end());
+  return startInfo;
+}
 
 int LauncherRuntime::Run(const std::vector<std::string>& args) {
   try {

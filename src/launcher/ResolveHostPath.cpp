@@ -18,11 +18,7 @@ bool ExistsAsNonDirectory(const std::string& candidate) {
   if (!candidate.empty() && candidate.back() == '/') return false;
   struct stat status;
   if (::lstat(candidate.c_str(), &status) != 0) return false;
-  if (S_ISLNK(status.st_mode)) {
-    struct stat target;
-    return ::stat(candidate.c_str(), &target) != 0 || !S_ISDIR(target.st_mode);
-  }
-  return !S_ISDIR(status.st_mode);
+  return S_ISLNK(status.st_mode) ? !IsDirectory(candidate.c_str()) : !S_ISDIR(status.st_mode);
 }
 
 bool QualifiesOnSearchPath(const std::string& candidate) {

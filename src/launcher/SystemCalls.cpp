@@ -1,11 +1,12 @@
 #include "launcher/SystemCalls.h"
 
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
 
-#include "launcher/Errors.h"
+#include "launcher/SystemErrors.h"
 
 namespace ombrelux::launcher {
 
@@ -36,23 +37,14 @@ std::string CurrentDirectory() {
   std::vector<char> room(256);
   for (;;) {
     if (::getcwd(room.data(), room.size()) != nullptr) return std::string(room.data());
-    int error = errno;
-    switch (error) {
-      case ERANGE:
-        room.resize(room.size() * 2);
-        continue;
-      case ENOENT:
-        throw MissingFileError("Unable to find the specified file.", error);
-      case EACCES:
-        throw AccessDeniedError("Access to the path is denied.", error);
-      case ENAMETOOLONG:
-        throw PathTooLongError(
-            "The specified file name or path is too long, or a component of the specified path is too long.",
-            error);
-      default:
-        throw InputOutputError(SystemMessage(error), error);
-    }
+    if (errno != ERANGE) ThrowSystemError(errno);
+    room.resize(room.size() * 2);
   }
+}
+
+bool IsDirectory(const char* path) {
+  struct stat status {};
+  return ::stat(path, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 }  // namespace ombrelux::launcher

@@ -5,7 +5,8 @@
 #include <string>
 
 // The one place where system calls are wrapped: interrupted calls, short
-// writes, the system's message texts and the working directory.
+// writes, the system's message texts, the working directory and the test
+// for a directory. Failed calls become error kinds in SystemErrors.h.
 namespace ombrelux::launcher {
 
 // Repeats a call that returns -1 with errno EINTR.
@@ -27,8 +28,11 @@ int WriteAll(int fd, const void* data, std::size_t size) noexcept;
 std::string SystemMessage(int errorNumber);
 
 // The current working directory (getcwd, growing the room on ERANGE).
-// Throws MissingFileError (ENOENT), AccessDeniedError (EACCES),
-// PathTooLongError (ENAMETOOLONG) or InputOutputError (any other number).
+// Throws the error kind of getcwd's error number (ThrowSystemError).
 std::string CurrentDirectory();
+
+// Whether `path` names a directory. stat follows links, so a link to a
+// directory counts; a path that cannot be examined does not.
+bool IsDirectory(const char* path);
 
 }  // namespace ombrelux::launcher

@@ -1,8 +1,7 @@
 #include "launcher/SystemErrors.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
+#include <string_view>
 
 #include "launcher/Errors.h"
 #include "launcher/SystemCalls.h"
@@ -11,32 +10,79 @@ namespace ombrelux::launcher {
 
 namespace {
 
+enum class Kind { kMissingFile, kMissingDirectory, kPathTooLong, kAccessDenied, kArgumentOutOfRange };
+
+struct ErrorKindRow {
+  int errorNumber;
+  Kind kind;
+  // The text about a path is beforePath, the path, afterPath.
+  std::string_view beforePath;
+  std::string_view afterPath;
+  // Null where the number is taken as a plain input/output error when no path is named.
+  const char* withoutPath;
+};
+
+constexpr ErrorKindRow kMissingFileRow{ENOENT, Kind::kMissingFile, "Could not find file '", "'.",
+                                       "Unable to find the specified file."};
+constexpr ErrorKindRow kMissingDirectoryRow{ENOTDIR, Kind::kMissingDirectory, "Could not find a part of the path '",
+                                            "'.", nullptr};
+constexpr ErrorKindRow kRows[] = {
+    kMissingFileRow,
+    kMissingDirectoryRow,
+    {EACCES, Kind::kAccessDenied, "Access to the path '", "' is denied.", "Access to the path is denied."},
+    {EPERM, Kind::kAccessDenied, "Access to the path '", "' is denied.", nullptr},
+    {EISDIR, Kind::kAccessDenied, "Access to the path '", "' is denied.", nullptr},
+    {ENAMETOOLONG, Kind::kPathTooLong, "The path '", "' is too long, or a component of it is too long.",
+     "The specified file name or path is too long, or a component of the specified path is too long."},
+    {EFBIG, Kind::kArgumentOutOfRange, "The log file '", "' would exceed the largest size allowed.", nullptr},
+};
+
+const ErrorKindRow* FindRow(int errorNumber) {
+  for (const ErrorKindRow& row : kRows) {
+    if (row.errorNumber == errorNumber) return &row;
+  }
+  return nullptr;
+}
+
+// A missing file in an existing folder, or a missing folder on the way.
 bool ParentIsDirectory(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return true;  // the working directory
-  const std::string parent = slash == 0 ? std::string("/") : path.substr(0, slash);
-  struct stat status {};
-  return ::stat(parent.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  return IsDirectory(slash == 0 ? "/" : path.substr(0, slash).c_str());
+}
+
+[[noreturn]] void Throw(Kind kind, std::string text, int errorNumber) {
+  switch (kind) {
+    case Kind::kMissingFile:
+      throw MissingFileError(std::move(text), errorNumber);
+    case Kind::kMissingDirectory:
+      throw MissingDirectoryError(std::move(text), errorNumber);
+    case Kind::kPathTooLong:
+      throw PathTooLongError(std::move(text), errorNumber);
+    case Kind::kAccessDenied:
+      throw AccessDeniedError(std::move(text), errorNumber);
+    case Kind::kArgumentOutOfRange:
+      throw ArgumentOutOfRangeError(std::move(text), errorNumber);
+  }
+  throw InputOutputError(std::move(text), errorNumber);
 }
 
 }  // namespace
 
-void ThrowFileSystemError(int errorNumber, const std::string& path) {
-  switch (errorNumber) {
-    case ENOENT:
-      if (ParentIsDirectory(path)) throw MissingFileError("Could not find file '" + path + "'.", errorNumber);
-      throw MissingDirectoryError("Could not find a part of the path '" + path + "'.", errorNumber);
-    case ENOTDIR:
-      throw MissingDirectoryError("Could not find a part of the path '" + path + "'.", errorNumber);
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-      throw AccessDeniedError("Access to the path '" + path + "' is denied.", errorNumber);
-    case ENAMETOOLONG:
-      throw PathTooLongError("The path '" + path + "' is too long, or a component of it is too long.", errorNumber);
-    default:
-      throw InputOutputError(SystemMessage(errorNumber) + " : '" + path + "'", errorNumber);
-  }
+void ThrowSystemError(int errorNumber, const std::string& path) {
+  const ErrorKindRow* row = FindRow(errorNumber);
+  if (row == nullptr) throw InputOutputError(SystemMessage(errorNumber) + " : '" + path + "'", errorNumber);
+  if (row->errorNumber == ENOENT && !ParentIsDirectory(path)) row = &kMissingDirectoryRow;
+  std::string text;
+  text.reserve(row->beforePath.size() + path.size() + row->afterPath.size());
+  text.append(row->beforePath).append(path).append(row->afterPath);
+  Throw(row->kind, std::move(text), errorNumber);
+}
+
+void ThrowSystemError(int errorNumber) {
+  const ErrorKindRow* row = FindRow(errorNumber);
+  if (row == nullptr || row->withoutPath == nullptr) throw InputOutputError(SystemMessage(errorNumber), errorNumber);
+  Throw(row->kind, row->withoutPath, errorNumber);
 }
 
 }  // namespace ombrelux::launcher

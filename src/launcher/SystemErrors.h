@@ -4,11 +4,18 @@
 
 namespace ombrelux::launcher {
 
-// Raises the error kind of a failed mkdir or open on `path`:
+// Raises the error kind of a failed system call on `path`, chosen by its
+// error number in one table:
 // ENOENT: MissingFileError when the parent folder of `path` exists, else
 //   MissingDirectoryError; ENOTDIR: MissingDirectoryError;
 // EACCES, EPERM, EISDIR: AccessDeniedError; ENAMETOOLONG: PathTooLongError;
-// any other number: InputOutputError carrying it.
-[[noreturn]] void ThrowFileSystemError(int errorNumber, const std::string& path);
+// EFBIG: ArgumentOutOfRangeError; any other number: InputOutputError.
+// Every error carries the number, and its text names the path.
+[[noreturn]] void ThrowSystemError(int errorNumber, const std::string& path);
+
+// The same for a call that concerns no named path, such as reading the
+// working directory: ENOENT: MissingFileError; EACCES: AccessDeniedError;
+// ENAMETOOLONG: PathTooLongError; any other number: InputOutputError.
+[[noreturn]] void ThrowSystemError(int errorNumber);
 
 }  // namespace ombrelux::launcher

@@ -50,13 +50,10 @@ void AppendRecord(const std::string& path, std::string_view record) {
   const FileSizeSignalIgnored fileSizeSignalIgnored;
   const int fd = RetryOnInterrupt(
       [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, kFileMode); });
-  if (fd < 0) ThrowFileSystemError(errno, path);
+  if (fd < 0) ThrowSystemError(errno, path);
   const FileDescriptor file(fd);
   const int error = WriteAll(file.Get(), record.data(), record.size());
-  if (error == EFBIG) {
-    throw ArgumentOutOfRangeError("The log file '" + path + "' would exceed the largest size allowed.", error);
-  }
-  if (error != 0) throw InputOutputError(SystemMessage(error) + " : '" + path + "'", error);
+  if (error != 0) ThrowSystemError(error, path);
 }
 
 }  // namespace ombrelux::launcher

@@ -7,10 +7,9 @@ namespace ombrelux::launcher {
 
 // Appends `record` to the file at `path` with one append-mode write
 // (continued after short writes), creating the file with mode 0666 less the
-// file-creation mask. The file is closed on every path. Throws the error
-// kinds of ThrowFileSystemError for open, ArgumentOutOfRangeError when the
-// file would pass its size limit (EFBIG), InputOutputError for any other
-// failed write.
+// file-creation mask. The file is closed on every path. A failed open or
+// write throws the error kind of its number (ThrowSystemError), so a file
+// that would pass its size limit (EFBIG) gives ArgumentOutOfRangeError.
 void AppendRecord(const std::string& path, std::string_view record);
 
 }  // namespace ombrelux::launcher

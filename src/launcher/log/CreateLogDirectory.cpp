@@ -21,11 +21,6 @@ int MakeFolder(const std::string& path) {
   return RetryOnInterrupt([&] { return ::mkdir(path.c_str(), kFolderMode); }) == 0 ? 0 : errno;
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
 // Something other than a folder stands where the log directory should be.
 [[noreturn]] void ThrowNotADirectory(const std::string& path) {
   throw InputOutputError("The path '" + path + "' exists and is not a directory.", EEXIST);
@@ -43,10 +38,10 @@ std::string LauncherLog::CreateLogDirectory(std::string_view logDirectory) {
   int error = MakeFolder(path);
   if (error == 0) return path;
   if (error == EEXIST) {
-    if (IsDirectory(path)) return path;
+    if (IsDirectory(path.c_str())) return path;
     ThrowNotADirectory(path);
   }
-  if (error != ENOENT) ThrowFileSystemError(error, path);
+  if (error != ENOENT) ThrowSystemError(error, path);
 
   // Walk up to the highest missing level; `missing` ends up ordered from
   // the lowest missing level (the parent) to the highest.
@@ -56,7 +51,7 @@ std::string LauncherLog::CreateLogDirectory(std::string_view logDirectory) {
     const std::string level = path.substr(0, end);
     error = MakeFolder(level);
     if (error == 0 || error == EEXIST) break;
-    if (error != ENOENT) ThrowFileSystemError(error, level);
+    if (error != ENOENT) ThrowSystemError(error, level);
     missing.push_back(end);
     end = level.find_last_of('/');
   }
@@ -64,14 +59,14 @@ std::string LauncherLog::CreateLogDirectory(std::string_view logDirectory) {
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
     const std::string level = path.substr(0, *it);
     error = MakeFolder(level);
-    if (error != 0 && error != EEXIST) ThrowFileSystemError(error, level);
+    if (error != 0 && error != EEXIST) ThrowSystemError(error, level);
   }
   error = MakeFolder(path);
   if (error == EEXIST) {
-    if (IsDirectory(path)) return path;
+    if (IsDirectory(path.c_str())) return path;
     ThrowNotADirectory(path);
   }
-  if (error != 0) ThrowFileSystemError(error, path);
+  if (error != 0) ThrowSystemError(error, path);
   return path;
 }
 

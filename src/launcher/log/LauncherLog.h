@@ -10,7 +10,8 @@ namespace ombrelux::launcher {
 
 // The failure log: one escaped line per unexpected exit or failed launch,
 // appended to the day's file below the user's configuration directory.
-// Nothing is kept between calls.
+// Nothing is kept between calls. Each member is defined in the file of its
+// own name in this folder (CreateLogDirectory in CreateLogDirectory.cpp).
 class LauncherLog {
  public:
   LauncherLog() = delete;

@@ -6,10 +6,6 @@
 
 namespace ombrelux::launcher {
 
-void LauncherLog::TryWriteUnexpectedExit(int exitCode) {
-  TryWrite("ORVA.Host exited unexpectedly. ExitCode=" + std::to_string(exitCode) + ".");
-}
-
 // The kind is named by its most specific sub-kind; the text goes in
 // unchanged, line feeds and all, since the line escapes it.
 void LauncherLog::TryWriteLaunchFailure(const std::exception& exception) {
