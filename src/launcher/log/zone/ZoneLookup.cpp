@@ -31,9 +31,11 @@ ZoneRules LookUpZoneRules(const char* tz, const char* tzdir, const char* systemZ
   }
   for (const std::string& path : candidates) {
     if (path.empty()) break;
-    const std::optional<std::vector<unsigned char>> content = ReadZoneFile(path);
-    if (!content) continue;
-    return ParseTzif(*content).value_or(ZoneRules{});
+    const ZoneFileContent file = ReadZoneFile(path);
+    if (file.state == ZoneFileContent::State::kAbsent) continue;
+    // A file that is there decides, even one refused unread: it is no zone data, so UTC.
+    if (file.state == ZoneFileContent::State::kRefused) return ZoneRules{};
+    return ParseTzif(file.bytes).value_or(ZoneRules{});
   }
   return ZoneRules{};
 }

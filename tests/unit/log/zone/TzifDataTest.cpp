@@ -85,24 +85,24 @@ TEST(TzifData, ADamagedSixtyFourBitPartFallsBackToTheThirtyTwoBitPart) {
 // refused or read into rules that answer; never a crash or an over-read
 // (the sanitizer build checks the latter).
 TEST(TzifData, EveryPrefixAndEveryAlteredByteOfARealFileIsSafe) {
-  const auto berlin = ReadZoneFile("/usr/share/zoneinfo/Europe/Berlin");
-  ASSERT_TRUE(berlin) << "the tz database (tzdata) is not installed";
-  const std::optional<ZoneRules> whole = ParseTzif(*berlin);
+  const std::vector<unsigned char> berlin = ReadZoneFile("/usr/share/zoneinfo/Europe/Berlin").bytes;
+  ASSERT_FALSE(berlin.empty()) << "the tz database (tzdata) is not installed";
+  const std::optional<ZoneRules> whole = ParseTzif(berlin);
   ASSERT_TRUE(whole && whole->footer);
   const int64_t probes[] = {INT64_MIN, -5'000'000'000, 0, 1'750'000'000, 4'000'000'000, INT64_MAX};
   int64_t sum = 0;  // keeps the answers from being optimised away
   std::size_t withFooter = 0;
-  for (std::size_t size = 0; size < berlin->size(); ++size) {
-    const std::optional<ZoneRules> rules = ParseTzif(std::span(berlin->data(), size));
+  for (std::size_t size = 0; size < berlin.size(); ++size) {
+    const std::optional<ZoneRules> rules = ParseTzif(std::span(berlin.data(), size));
     if (!rules) continue;
     withFooter += rules->footer.has_value();
     for (const int64_t t : probes) sum += OffsetAt(*rules, t);
   }
   // The footer's closing line feed is its last byte: no shorter prefix has it.
   EXPECT_EQ(withFooter, 0u);
-  for (std::size_t at = 0; at < berlin->size(); ++at) {
+  for (std::size_t at = 0; at < berlin.size(); ++at) {
     for (const unsigned char flip : {0x01, 0x80, 0xff}) {
-      std::vector<unsigned char> bytes = *berlin;
+      std::vector<unsigned char> bytes = berlin;
       bytes[at] ^= flip;
       const std::optional<ZoneRules> rules = ParseTzif(bytes);
       if (!rules) continue;

@@ -58,8 +58,8 @@ std::vector<fs::path> InstalledZoneFiles() {
       continue;
     }
     if (it->is_symlink() || !it->is_regular_file()) continue;
-    const auto content = ReadZoneFile(it->path().string());
-    if (content && content->size() >= 4 && std::equal(content->begin(), content->begin() + 4, "TZif")) {
+    const std::vector<unsigned char> content = ReadZoneFile(it->path().string()).bytes;
+    if (content.size() >= 4 && std::equal(content.begin(), content.begin() + 4, "TZif")) {
       files.push_back(it->path());
     }
   }
@@ -118,9 +118,9 @@ TEST(ZoneDatabase, EveryInstalledZoneGivesTheSystemsOffsetsAroundItsChanges) {
   std::size_t rows[std::size(kAgreementNames)] = {};
   std::size_t footerProbes = 0;
   for (const fs::path& path : zones) {
-    const auto content = ReadZoneFile(path.string());
-    ASSERT_TRUE(content);
-    const std::optional<ZoneRules> rules = ParseTzif(*content);
+    const ZoneFileContent file = ReadZoneFile(path.string());
+    ASSERT_EQ(file.state, ZoneFileContent::State::kRead) << path;
+    const std::optional<ZoneRules> rules = ParseTzif(file.bytes);
     ASSERT_TRUE(rules) << path;
     std::string tz = ":";
     tz += path.string();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/ChildProcess.h"
 #include "support/TestFiles.h"
 #include "support/UtcTicks.h"
 #include "launcher/log/TimeStamp.h"
@@ -72,6 +73,9 @@ class ZoneLookupOrder : public ::testing::Test {
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::ftruncate(fd, int64_t{1} << 30), 0);
     ::close(fd);
+    // Text just over the cap, as a mistaken copy could leave it.
+    std::ofstream(Path("large-text")) << std::string(2 << 20, 'x');
+    fs::create_symlink("/dev/null", Path("link-to-null"));
   }
   std::string Path(const char* name) const { return root_ / name; }
 
@@ -94,7 +98,11 @@ TEST_F(ZoneLookupOrder, TriesTheCandidatesInOrderAndTheFirstReadableDecides) {
       {"TZ unset, system file missing: localtime in the zone directory", std::nullopt, zones, Path("missing"), kKolkata},
       {"TZ unset, system file not TZif: UTC, the zone directory unread", std::nullopt, zones, Path("not-tzif"), kUtc},
       {"TZ unset, system file a directory: next candidate", std::nullopt, zones, Path("directory"), kKolkata},
-      {"TZ unset, system file a FIFO: next candidate", std::nullopt, zones, Path("fifo"), kKolkata},
+      {"TZ unset, system file a FIFO: there, refused, UTC", std::nullopt, zones, Path("fifo"), kUtc},
+      {"TZ unset, system file /dev/null: there, refused, UTC", std::nullopt, zones, "/dev/null", kUtc},
+      {"TZ unset, system file a link to /dev/null: UTC", std::nullopt, zones, Path("link-to-null"), kUtc},
+      {"TZ unset, system file over the cap: there, refused, UTC", std::nullopt, zones, Path("large-text"), kUtc},
+      {"TZ unset, system file a gigabyte: there, refused, UTC", std::nullopt, zones, Path("huge"), kUtc},
       {"TZ unset, system file a symbolic link: followed", std::nullopt, zones, Path("link"), kBerlin},
       {"TZ unset, nothing readable", std::nullopt, Path("directory"), Path("missing"), kUtc},
       {"TZ empty", "", zones, Path("etc-localtime"), kUtc},
@@ -123,18 +131,43 @@ TEST_F(ZoneLookupOrder, TriesTheCandidatesInOrderAndTheFirstReadableDecides) {
 }
 
 TEST_F(ZoneLookupOrder, OnlyRegularFilesUpToTheLimitAreRead) {
-  EXPECT_TRUE(ReadZoneFile(Path("link")));
-  EXPECT_FALSE(ReadZoneFile(Path("missing")));
-  EXPECT_FALSE(ReadZoneFile(Path("directory")));
-  EXPECT_FALSE(ReadZoneFile(Path("fifo")));
-  EXPECT_FALSE(ReadZoneFile(Path("huge")));
-  EXPECT_FALSE(ReadZoneFile("/dev/zero"));
+  using State = ZoneFileContent::State;
+  struct Case {
+    std::string path;
+    State expected;
+  } cases[] = {
+      {Path("link"), State::kRead},           {Path("missing"), State::kAbsent},
+      {Path("directory"), State::kAbsent},    {Path("fifo"), State::kRefused},
+      {Path("huge"), State::kRefused},        {Path("large-text"), State::kRefused},
+      {"/dev/zero", State::kRefused},         {"/dev/null", State::kRefused},
+      {Path("link-to-null"), State::kRefused},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadZoneFile(c.path).state, c.expected) << c.path;
+  EXPECT_EQ(ReadZoneFile(Path("link")).bytes.size(), fs::file_size(Path("zones/Europe/Berlin")));
+
   ASSERT_EQ(::truncate(Path("huge").c_str(), kMaxZoneFileBytes), 0);
-  const auto atLimit = ReadZoneFile(Path("huge"));
-  ASSERT_TRUE(atLimit);
-  EXPECT_EQ(atLimit->size(), kMaxZoneFileBytes);
+  const ZoneFileContent atLimit = ReadZoneFile(Path("huge"));
+  EXPECT_EQ(atLimit.state, State::kRead);
+  EXPECT_EQ(atLimit.bytes.size(), kMaxZoneFileBytes);
   ASSERT_EQ(::truncate(Path("huge").c_str(), kMaxZoneFileBytes + 1), 0);
-  EXPECT_FALSE(ReadZoneFile(Path("huge")));
+  EXPECT_EQ(ReadZoneFile(Path("huge")).state, State::kRefused);
+}
+
+// A file that cannot be opened passes on to the next candidate, like a
+// missing one; root opens anything, so this runs as an unprivileged user.
+TEST_F(ZoneLookupOrder, AnUnopenableSystemFilePassesOnToTheNextCandidate) {
+  ASSERT_EQ(::chmod(Path("etc-localtime").c_str(), 0), 0);
+  for (const char* folder : {"", "/zones", "/zones/Europe"}) {
+    ASSERT_EQ(::chmod((root_.Path() + folder).c_str(), 0755), 0);
+  }
+  ASSERT_EQ(::chmod(Path("zones/localtime").c_str(), 0644), 0);
+  const std::string zones = Path("zones");
+  const std::string systemFile = Path("etc-localtime");
+  const int status = testing::RunUnprivileged([&] {
+    if (ReadZoneFile(systemFile).state != ZoneFileContent::State::kAbsent) return 2;
+    return OffsetAt(LookUpZoneRules(nullptr, zones.c_str(), systemFile.c_str()), kJanuary) == kKolkata ? 0 : 1;
+  });
+  EXPECT_EQ(status, 0);
 }
 
 }  // namespace
