@@ -27,21 +27,37 @@ std::vector<std::string> CommonCalendarNames(const IcuLibrary& icu, const char* 
   return names;
 }
 
+// The locale without its keywords (such as a calendar keyword); empty when
+// ICU cannot give it. ICU's usual capacity holds every sensible name; a
+// longer one is asked for again with the length ICU reports.
+std::string BaseName(const IcuLibrary& icu, const char* locale) {
+  std::string baseName(ULOC_FULLNAME_CAPACITY, '\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        icu.getBaseName(locale, baseName.data(), static_cast<int32_t>(baseName.size()), &status);
+    if (length <= 0) return {};
+    // Room for the terminating null as well, so that no warning is left to check.
+    if (status == U_BUFFER_OVERFLOW_ERROR || static_cast<size_t>(length) >= baseName.size()) {
+      baseName.assign(static_cast<size_t>(length) + 1, '\0');
+      continue;
+    }
+    if (U_FAILURE(status)) return {};
+    baseName.resize(static_cast<size_t>(length));
+    return baseName;
+  }
+  return {};
+}
+
 CalendarSystem SelectCalendar() {
   const IcuLibrary* icu = OpenIcu();
   if (icu == nullptr) return CalendarSystem::kGregorian;
   // ICU falls back to this name for the C and POSIX locales.
   const char* locale = icu->getDefault();
   if (locale == nullptr || std::strcmp(locale, "en_US_POSIX") == 0) return CalendarSystem::kGregorian;
-  // The base name drops keywords such as a calendar keyword in the locale.
-  char baseName[ULOC_FULLNAME_CAPACITY + 1];
-  UErrorCode status = U_ZERO_ERROR;
-  const int32_t length = icu->getBaseName(locale, baseName, sizeof baseName, &status);
-  if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING || length <= 0 ||
-      length >= static_cast<int32_t>(sizeof baseName)) {
-    return CalendarSystem::kGregorian;
-  }
-  return FirstKnownCalendar(CommonCalendarNames(*icu, baseName));
+  const std::string baseName = BaseName(*icu, locale);
+  if (baseName.empty()) return CalendarSystem::kGregorian;
+  return FirstKnownCalendar(CommonCalendarNames(*icu, baseName.c_str()));
 }
 
 }  // namespace

@@ -120,7 +120,6 @@ TEST(FileNameDate, WritesOnlyAsciiDigitsOutsideTheHebrewCalendar) {
 }
 
 TEST(FileNameDate, WritesHebrewDatesInHebrewNumeralsWithoutPadding) {
-  if (HebrewNumeral(1) == "1") GTEST_SKIP() << "Hebrew numerals are not built yet";
   // 1 Adar 5785, the sixth month from Tishri.
   EXPECT_EQ(WriteCalendarDate(kHebrew, CalendarDate{5785, 6, 1}),
             "\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94-\xD7\x95'-\xD7\x90'");

@@ -13,7 +13,6 @@
 
 #include "support/ChildProcess.h"
 #include "support/UtcTicks.h"
-#include "launcher/log/calendar/ConvertToCalendar.h"
 #include "launcher/log/RecordInstant.h"
 
 extern char** environ;
@@ -75,16 +74,14 @@ TEST(LocaleCalendar, FollowsTheLocaleInTheEnvironment) {
       {{"LANG="}, "gregorian", "2025-03-01"},
       {{"LANG=xx_YY"}, "gregorian", "2025-03-01"},
       {{"LANG=zh_TW.UTF-8"}, "gregorian", "2025-03-01"},  // ICU lists gregorian before roc there
+      // A base name longer than ICU's usual capacity still finds the region's calendar.
+      {{"LANG=th_TH_" + std::string(200, 'A')}, "buddhist", "2568-03-01"},
   };
   for (const Case& c : cases) {
     const std::string output = RunProbe(c.settings, UtcTicks(2025, 3, 1, 8, 4), 3600);
     const std::string settings = c.settings.empty() ? "(none)" : c.settings.front();
     EXPECT_TRUE(output.starts_with("calendar=" + std::string(c.calendar) + " ")) << settings << ": " << output;
-    // A calendar whose conversion is not built yet supports no day at all.
-    const std::vector<std::string> name{c.calendar};
-    if (ConvertToCalendar(FirstKnownCalendar(name), DaysFromCivil(2025, 3, 1), {})) {
-      EXPECT_NE(output.find(" date=" + std::string(c.date) + " "), std::string::npos) << settings << ": " << output;
-    }
+    EXPECT_NE(output.find(" date=" + std::string(c.date) + " "), std::string::npos) << settings << ": " << output;
   }
 }
 
