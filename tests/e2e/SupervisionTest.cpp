@@ -64,7 +64,7 @@ TEST(Supervision, IgnoredChildEndSignalKeepsTheExitCode) {
 TEST(Supervision, AsProcessOneItCollectsOrphans) {
   Installation installation;
   LaunchOptions options;
-  options.wrapper = {"/usr/bin/unshare", "--pid", "--fork", "--mount-proc"};
+  options.wrapper = {"/usr/bin/unshare", "--pid", "--fork"};
   options.environment.push_back("TEST_HOST_ORPHAN=1");
   options.environment.push_back("TEST_HOST_EXIT=7");
   LaunchResult result = installation.Run(options);
