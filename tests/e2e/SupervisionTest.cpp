@@ -64,7 +64,7 @@ TEST(Supervision, IgnoredChildEndSignalKeepsTheExitCode) {
 TEST(Supervision, AsProcessOneItCollectsOrphans) {
   Installation installation;
   LaunchOptions options;
-  options.wrapper = {"/usr/bin/unshare", "--pid", "--fork", "--mount-proc"};
+  options.wrapper = {"/usr/bin/unshare", "--pid", "--fork"};
   options.environment.push_back("TEST_HOST_ORPHAN=1");
   options.environment.push_back("TEST_HOST_EXIT=7");
   LaunchResult result = installation.Run(options);
@@ -93,6 +93,9 @@ TEST(Supervision, WithoutItsOwnPathItLooksForTheBareHostName) {
   // In the working directory first.
   options.workingDirectory = installation.Directory();
   LaunchResult result = installation.Run(options);
+  if (result.ExitedWith(125) && result.standardError.starts_with("without_proc:")) {
+    GTEST_SKIP() << "cannot hide /proc here: " << result.standardError;
+  }
   ASSERT_TRUE(result.ExitedWith(0)) << result.Describe();
   EXPECT_EQ(installation.Report().arguments, std::vector<std::string>{"ORVA.Host"});
   EXPECT_EQ(installation.Report().workingDirectory, installation.Directory());
