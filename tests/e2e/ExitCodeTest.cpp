@@ -48,7 +48,7 @@ TEST(ExitCode, StoppedAndContinuedHostIsWaitedForUntilItEnds) {
   options.environment.push_back("TEST_HOST_READY_FD=" + std::to_string(ready[1]));
   options.environment.push_back("TEST_HOST_STOP=1");
   options.environment.push_back("TEST_HOST_EXIT=5");
-  options.inheritedDescriptors = {ready[1]};
+  options.inheritedDescriptors.push_back(ready[1]);
   pid_t launcher = installation.Start(options);
   close(ready[1]);
   char byte;

@@ -12,6 +12,7 @@
 
 #include "support/LogTestSupport.h"
 #include "e2e/LauncherRun.h"
+#include "support/Sanitizers.h"
 
 namespace ombrelux::launcher::testing {
 namespace {
@@ -157,11 +158,7 @@ TEST(Failure, ThousandsOfFailedStartsInARowEachEndAtOnce) {
   WriteFile(installation.Host(), "just text\n", 0755);
   // Every run also writes its launch-failure record. Under the sanitizers a
   // run costs ten times as much, so fewer runs keep the suite's time sane.
-#if defined(__SANITIZE_ADDRESS__)
-  constexpr int kRuns = 200;
-#else
-  constexpr int kRuns = 2000;
-#endif
+  constexpr int kRuns = kSanitized ? 200 : 2000;
   int ones = 0;
   for (int run = 0; run < kRuns; ++run) ones += installation.Run(LaunchOptions{}).ExitedWith(1);
   EXPECT_EQ(ones, kRuns);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "e2e/LauncherRun.h"
+#include "support/Sanitizers.h"
 
 namespace ombrelux::launcher::testing {
 namespace {
@@ -76,12 +77,6 @@ TEST(Supervision, AsProcessOneItCollectsOrphans) {
   EXPECT_EQ(report.pid, 2) << "the launcher was not process 1";
   EXPECT_EQ(report.orphan, "collected");
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 
 TEST(Supervision, WithoutItsOwnPathItLooksForTheBareHostName) {
   if (kSanitized) GTEST_SKIP() << "the sanitizer runtime cannot run without /proc";

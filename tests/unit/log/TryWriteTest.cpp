@@ -17,6 +17,7 @@
 #include "support/ScopedEnvironment.h"
 #include "support/TestFiles.h"
 #include "support/LogTestSupport.h"
+#include "support/Sanitizers.h"
 #include "launcher/Errors.h"
 #include "launcher/log/AbsorbLogErrors.h"
 #include "launcher/log/calendar/FileNameDate.h"
@@ -300,9 +301,7 @@ TEST_F(TryWrite, AFullFileSystemLosesOnlyThatRecord) {
 }
 
 TEST_F(TryWrite, ExhaustedMemoryGoesOn) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "an address-space limit does not work under AddressSanitizer";
-#else
+  if (testing::kSanitized) GTEST_SKIP() << "an address-space limit does not work under AddressSanitizer";
   const ChildResult result = RunCaptured([] {
     std::string message(64 << 20, '\n');  // escaping doubles it
     std::ifstream statm("/proc/self/statm");
@@ -320,7 +319,6 @@ TEST_F(TryWrite, ExhaustedMemoryGoesOn) {
   });
   EXPECT_EQ(result.exitStatus, 7);
   EXPECT_EQ(result.output, "");
-#endif
 }
 
 // Many launchers whose hosts fail at the same moment, with no log folder

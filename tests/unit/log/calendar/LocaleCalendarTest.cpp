@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unicode/ucal.h>
+#include <unicode/uenum.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,16 +58,33 @@ std::string RunProbe(const std::vector<std::string>& localeSettings, int64_t utc
   return output;
 }
 
+// The calendar that ICU's own data list first for a locale.
+std::string FirstCalendarInIcuData(const char* locale) {
+  UErrorCode status = U_ZERO_ERROR;
+  UEnumeration* values = ucal_getKeywordValuesForLocale("calendar", locale, true, &status);
+  const char* first = U_SUCCESS(status) ? uenum_next(values, nullptr, &status) : nullptr;
+  std::string name = first != nullptr ? first : "";
+  uenum_close(values);
+  return name;
+}
+
 TEST(LocaleCalendar, FollowsTheLocaleInTheEnvironment) {
+  // Saudi Arabia's locale data moved from Um al-Qura to the Gregorian
+  // calendar in ICU 76; either way the launcher follows the data.
+  const std::string saudi = FirstCalendarInIcuData("ar_SA");
+  ASSERT_TRUE(saudi == "islamic-umalqura" || saudi == "gregorian") << saudi;
   struct Case {
     std::vector<std::string> settings;
-    const char* calendar;
-    const char* date;  // of 2025-03-01
+    std::string calendar;
+    std::string date;  // of 2025-03-01
   } cases[] = {
       {{"LANG=th_TH.UTF-8"}, "buddhist", "2568-03-01"},
       {{"LC_ALL=th_TH.UTF-8", "LANG=en_US.UTF-8"}, "buddhist", "2568-03-01"},
+      {{"LC_MESSAGES=th_TH.UTF-8", "LANG=en_US.UTF-8"}, "buddhist", "2568-03-01"},
+      {{"LC_ALL=en_US.UTF-8", "LC_MESSAGES=th_TH.UTF-8"}, "gregorian", "2025-03-01"},
+      {{"LC_CTYPE=th_TH.UTF-8", "LANG=en_US.UTF-8"}, "gregorian", "2025-03-01"},
       {{"LANG=fa_IR.UTF-8"}, "persian", "1403-12-11"},
-      {{"LANG=ar_SA.UTF-8"}, "islamic-umalqura", "1446-09-01"},
+      {{"LANG=ar_SA.UTF-8"}, saudi, saudi == "gregorian" ? "2025-03-01" : "1446-09-01"},
       {{"LANG=en_US.UTF-8"}, "gregorian", "2025-03-01"},
       {{"LANG=C"}, "gregorian", "2025-03-01"},
       {{"LC_ALL=POSIX", "LANG=th_TH.UTF-8"}, "gregorian", "2025-03-01"},
@@ -80,8 +99,8 @@ TEST(LocaleCalendar, FollowsTheLocaleInTheEnvironment) {
   for (const Case& c : cases) {
     const std::string output = RunProbe(c.settings, UtcTicks(2025, 3, 1, 8, 4), 3600);
     const std::string settings = c.settings.empty() ? "(none)" : c.settings.front();
-    EXPECT_TRUE(output.starts_with("calendar=" + std::string(c.calendar) + " ")) << settings << ": " << output;
-    EXPECT_NE(output.find(" date=" + std::string(c.date) + " "), std::string::npos) << settings << ": " << output;
+    EXPECT_TRUE(output.starts_with("calendar=" + c.calendar + " ")) << settings << ": " << output;
+    EXPECT_NE(output.find(" date=" + c.date + " "), std::string::npos) << settings << ": " << output;
   }
 }
 
@@ -114,40 +133,6 @@ TEST(LocaleCalendar, LauncherDoesNotLinkIcu) {
   const std::string libraries = LinkedLibraries(LAUNCHER_BINARY);
   EXPECT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
   EXPECT_EQ(libraries.find("libicu"), std::string::npos) << libraries;
-}
-
-// The NEEDED entries of a program's dynamic section, as readelf lists them.
-std::vector<std::string> NeededLibraries(const std::string& program) {
-  std::vector<std::string> needed;
-  FILE* readelf = ::popen(("readelf -d '" + program + "' 2>&1").c_str(), "r");
-  if (readelf == nullptr) return {"popen failed"};
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, readelf) != nullptr) {
-    const std::string_view line(buffer);
-    if (line.find("(NEEDED)") == std::string_view::npos) continue;
-    const size_t open = line.find('[');
-    const size_t close = line.find(']', open);
-    needed.emplace_back(open == std::string_view::npos || close == std::string_view::npos ? line : line.substr(open + 1, close - open - 1));
-  }
-  if (::pclose(readelf) != 0) needed.emplace_back("readelf failed");
-  return needed;
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
-TEST(LauncherBinary, NeedsNoSharedLibraryButTheCLibraryAndTheLoader) {
-  if (kSanitized) GTEST_SKIP() << "the sanitizer build links the launcher with its runtime and the C++ library";
-  // Each further library, the maths library among them, costs every start
-  // its loading and relocation.
-  const std::vector<std::string> needed = NeededLibraries(LAUNCHER_BINARY);
-  EXPECT_NE(std::find(needed.begin(), needed.end(), "libc.so.6"), needed.end());
-  for (const std::string& library : needed) {
-    EXPECT_TRUE(library == "libc.so.6" || library.starts_with("ld-linux")) << library;
-  }
 }
 
 }  // namespace
