@@ -55,14 +55,17 @@ TEST(Failure, HostThatCannotBeStartedGivesOne) {
 
 TEST(Failure, HostWithoutExecutePermissionForTheUser) {
   Installation installation;
-  LaunchOptions asNobody;
-  asNobody.unprivileged = true;
-  // Readable for everyone, executable for its owner (root) only.
-  ASSERT_EQ(chmod(installation.Host().c_str(), 0744), 0);
-  ExpectQuietFailure(installation.Run(asNobody), installation, "owner-only execute bit");
-  // The same host with execute permission for everyone starts for nobody too.
+  // Root runs the launcher as nobody against a host only its owner (root)
+  // may execute; anyone else, as the host's owner against one that only
+  // others may execute: the owner's bits alone decide for the owner.
+  const bool root = geteuid() == 0;
+  LaunchOptions options;
+  options.unprivileged = root;
+  ASSERT_EQ(chmod(installation.Host().c_str(), root ? 0744 : 0655), 0);
+  ExpectQuietFailure(installation.Run(options), installation, "no execute bit for the user");
+  // The same host with execute permission for everyone starts.
   ASSERT_EQ(chmod(installation.Host().c_str(), 0755), 0);
-  LaunchResult result = installation.Run(asNobody);
+  LaunchResult result = installation.Run(options);
   EXPECT_TRUE(result.ExitedWith(0)) << result.Describe();
   EXPECT_TRUE(installation.Report().present);
 }
