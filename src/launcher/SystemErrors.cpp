@@ -1,6 +1,7 @@
 #include "launcher/SystemErrors.h"
 
 #include <cerrno>
+#include <optional>
 #include <string_view>
 
 #include "launcher/Errors.h"
@@ -13,7 +14,6 @@ namespace {
 enum class Kind { kMissingFile, kMissingDirectory, kPathTooLong, kAccessDenied, kArgumentOutOfRange };
 
 struct ErrorKindRow {
-  int errorNumber;
   Kind kind;
   // The text about a path is beforePath, the path, afterPath.
   std::string_view beforePath;
@@ -22,26 +22,30 @@ struct ErrorKindRow {
   const char* withoutPath;
 };
 
-constexpr ErrorKindRow kMissingFileRow{ENOENT, Kind::kMissingFile, "Could not find file '", "'.",
-                                       "Unable to find the specified file."};
-constexpr ErrorKindRow kMissingDirectoryRow{ENOTDIR, Kind::kMissingDirectory, "Could not find a part of the path '",
-                                            "'.", nullptr};
-constexpr ErrorKindRow kRows[] = {
-    kMissingFileRow,
-    kMissingDirectoryRow,
-    {EACCES, Kind::kAccessDenied, "Access to the path '", "' is denied.", "Access to the path is denied."},
-    {EPERM, Kind::kAccessDenied, "Access to the path '", "' is denied.", nullptr},
-    {EISDIR, Kind::kAccessDenied, "Access to the path '", "' is denied.", nullptr},
-    {ENAMETOOLONG, Kind::kPathTooLong, "The path '", "' is too long, or a component of it is too long.",
-     "The specified file name or path is too long, or a component of the specified path is too long."},
-    {EFBIG, Kind::kArgumentOutOfRange, "The log file '", "' would exceed the largest size allowed.", nullptr},
-};
-
-const ErrorKindRow* FindRow(int errorNumber) {
-  for (const ErrorKindRow& row : kRows) {
-    if (row.errorNumber == errorNumber) return &row;
+// The table, one row per error number with a kind of its own; every other
+// number is an input/output error. Written as a switch rather than an array
+// of texts, which would cost every start of the launcher its relocations.
+std::optional<ErrorKindRow> FindRow(int errorNumber) {
+  switch (errorNumber) {
+    case ENOENT:
+      return ErrorKindRow{Kind::kMissingFile, "Could not find file '", "'.", "Unable to find the specified file."};
+    case ENOTDIR:
+      return ErrorKindRow{Kind::kMissingDirectory, "Could not find a part of the path '", "'.", nullptr};
+    case EACCES:
+      return ErrorKindRow{Kind::kAccessDenied, "Access to the path '", "' is denied.", "Access to the path is denied."};
+    case EPERM:
+    case EISDIR:
+      return ErrorKindRow{Kind::kAccessDenied, "Access to the path '", "' is denied.", nullptr};
+    case ENAMETOOLONG:
+      return ErrorKindRow{Kind::kPathTooLong, "The path '", "' is too long, or a component of it is too long.",
+                          "The specified file name or path is too long, or a component of the specified path is too "
+                          "long."};
+    case EFBIG:
+      return ErrorKindRow{Kind::kArgumentOutOfRange, "The log file '", "' would exceed the largest size allowed.",
+                          nullptr};
+    default:
+      return std::nullopt;
   }
-  return nullptr;
 }
 
 // A missing file in an existing folder, or a missing folder on the way.
@@ -70,9 +74,9 @@ bool ParentIsDirectory(const std::string& path) {
 }  // namespace
 
 void ThrowSystemError(int errorNumber, const std::string& path) {
-  const ErrorKindRow* row = FindRow(errorNumber);
-  if (row == nullptr) throw InputOutputError(SystemMessage(errorNumber) + " : '" + path + "'", errorNumber);
-  if (row->errorNumber == ENOENT && !ParentIsDirectory(path)) row = &kMissingDirectoryRow;
+  std::optional<ErrorKindRow> row = FindRow(errorNumber);
+  if (!row) throw InputOutputError(SystemMessage(errorNumber) + " : '" + path + "'", errorNumber);
+  if (errorNumber == ENOENT && !ParentIsDirectory(path)) row = FindRow(ENOTDIR);
   std::string text;
   text.reserve(row->beforePath.size() + path.size() + row->afterPath.size());
   text.append(row->beforePath).append(path).append(row->afterPath);
@@ -80,8 +84,8 @@ void ThrowSystemError(int errorNumber, const std::string& path) {
 }
 
 void ThrowSystemError(int errorNumber) {
-  const ErrorKindRow* row = FindRow(errorNumber);
-  if (row == nullptr || row->withoutPath == nullptr) throw InputOutputError(SystemMessage(errorNumber), errorNumber);
+  const std::optional<ErrorKindRow> row = FindRow(errorNumber);
+  if (!row || row->withoutPath == nullptr) throw InputOutputError(SystemMessage(errorNumber), errorNumber);
   Throw(row->kind, row->withoutPath, errorNumber);
 }
 
