@@ -12,6 +12,7 @@
 
 #include "launcher/Errors.h"
 #include "launcher/log/calendar/CalendarSystem.h"
+#include "launcher/log/calendar/CivilDays.h"
 #include "launcher/log/calendar/FileNameDate.h"
 #include "launcher/log/calendar/JapaneseEras.h"
 #include "launcher/log/calendar/LocaleCalendar.h"
