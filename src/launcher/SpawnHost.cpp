@@ -48,8 +48,8 @@ bool ReadChildError(int statusReadEnd, int& error) noexcept {
   char* bytes = reinterpret_cast<char*>(&error);
   std::size_t received = 0;
   while (received < sizeof error) {
-    ssize_t count = ::read(statusReadEnd, bytes + received, sizeof error - received);
-    if (count < 0 && errno == EINTR) continue;
+    const ssize_t count =
+        RetryOnInterrupt([&] { return ::read(statusReadEnd, bytes + received, sizeof error - received); });
     if (count <= 0) break;
     received += static_cast<std::size_t>(count);
   }

@@ -28,25 +28,21 @@ std::vector<std::string> CommonCalendarNames(const IcuLibrary& icu, const char* 
 }
 
 // The locale without its keywords (such as a calendar keyword); empty when
-// ICU cannot give it. ICU's usual capacity holds every sensible name; a
-// longer one is asked for again with the length ICU reports.
+// ICU cannot give it. ICU's usual capacity holds every sensible name; ICU
+// reports the length of a longer one, which is then asked for again.
 std::string BaseName(const IcuLibrary& icu, const char* locale) {
   std::string baseName(ULOC_FULLNAME_CAPACITY, '\0');
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t length =
-        icu.getBaseName(locale, baseName.data(), static_cast<int32_t>(baseName.size()), &status);
-    if (length <= 0) return {};
-    // Room for the terminating null as well, so that no warning is left to check.
-    if (status == U_BUFFER_OVERFLOW_ERROR || static_cast<size_t>(length) >= baseName.size()) {
-      baseName.assign(static_cast<size_t>(length) + 1, '\0');
-      continue;
-    }
-    if (U_FAILURE(status)) return {};
-    baseName.resize(static_cast<size_t>(length));
-    return baseName;
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t length = icu.getBaseName(locale, baseName.data(), static_cast<int32_t>(baseName.size()), &status);
+  // Room for the terminating null as well, so that no warning is left to check.
+  if (length >= static_cast<int32_t>(baseName.size())) {
+    baseName.assign(static_cast<size_t>(length) + 1, '\0');
+    status = U_ZERO_ERROR;
+    length = icu.getBaseName(locale, baseName.data(), static_cast<int32_t>(baseName.size()), &status);
   }
-  return {};
+  if (U_FAILURE(status) || length <= 0 || length >= static_cast<int32_t>(baseName.size())) return {};
+  baseName.resize(static_cast<size_t>(length));
+  return baseName;
 }
 
 CalendarSystem SelectCalendar() {
