@@ -5,17 +5,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
-#include "launcher/Errors.h"
 #include "launcher/FileDescriptor.h"
 #include "launcher/SystemCalls.h"
 #include "launcher/SystemErrors.h"
+#include "launcher/log/OpenLogDirectory.h"
+#include "launcher/log/TrustedWalk.h"
 
 namespace ombrelux::launcher {
 
 namespace {
-
-constexpr mode_t kFileMode = 0666;  // less the file-creation mask
 
 // A write past the process's file-size limit raises SIGXFSZ, whose default
 // action would end the launcher before it could return the host's exit
@@ -45,13 +45,15 @@ class FileSizeSignalIgnored {
 }  // namespace
 
 // Several launchers may append to the same file at once without a lock:
-// each record is one append-mode write, so none overwrites another.
+// each record is one append-mode write, so none overwrites another. The
+// folders are opened again from the base rather than by the path, so that
+// a level exchanged since they were created is checked once more.
 void AppendRecord(const std::string& path, std::string_view record) {
+  if (path.size() >= PATH_MAX) ThrowSystemError(ENAMETOOLONG, path);
+  const std::size_t slash = path.find_last_of('/');
+  const FileDescriptor folder = OpenLogDirectory(path.substr(0, slash), LevelCreation::kExistingOnly);
   const FileSizeSignalIgnored fileSizeSignalIgnored;
-  const int fd = RetryOnInterrupt(
-      [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, kFileMode); });
-  if (fd < 0) ThrowSystemError(errno, path);
-  const FileDescriptor file(fd);
+  const FileDescriptor file = TrustedWalk().OpenFile(folder.Get(), path.substr(slash + 1), path);
   const int error = WriteAll(file.Get(), record.data(), record.size());
   if (error != 0) ThrowSystemError(error, path);
 }

@@ -1,0 +1,131 @@
+#include "launcher/log/TrustedWalk.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "launcher/SystemCalls.h"
+#include "launcher/SystemErrors.h"
+
+namespace ombrelux::launcher {
+
+namespace {
+
+constexpr int kMostLinks = 40;  // as many as the kernel follows for one path
+constexpr mode_t kFolderMode = 0777;  // less the file-creation mask
+constexpr mode_t kFileMode = 0666;    // less the file-creation mask
+
+// An O_PATH descriptor of whatever stands at `name`, a link itself included.
+int OpenEntry(int in, const std::string& name) {
+  return RetryOnInterrupt([&] { return ::openat(in, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC); });
+}
+
+struct stat StatusOf(const FileDescriptor& entry, const std::string& shownPath) {
+  struct stat status {};
+  if (::fstat(entry.Get(), &status) != 0) ThrowSystemError(errno, shownPath);
+  return status;
+}
+
+TrustedWalk::Folder NoFolder(int absence) { return {FileDescriptor(-1), absence}; }
+
+}  // namespace
+
+TrustedWalk::TrustedWalk() noexcept : user_(::geteuid()) {}
+
+bool TrustedWalk::Trusted(const struct stat& status) const noexcept {
+  return status.st_uid == user_ || status.st_uid == 0;
+}
+
+TrustedWalk::Folder TrustedWalk::OpenFolder(int in, std::string name, Use use, const std::string& shownPath) {
+  FileDescriptor held(-1);  // the folder `in` names once a link was followed
+  for (;;) {
+    FileDescriptor entry(OpenEntry(in, name));
+    if (entry.Get() < 0 && errno == ENOENT && use == Use::kNewLevel) {
+      // Another launcher may create it at the same moment: both go on.
+      if (RetryOnInterrupt([&] { return ::mkdirat(in, name.c_str(), kFolderMode); }) != 0 && errno != EEXIST) {
+        ThrowSystemError(errno, shownPath);
+      }
+      entry = FileDescriptor(OpenEntry(in, name));
+    }
+    if (entry.Get() < 0) {
+      if (errno == ENOENT || errno == ENOTDIR) return NoFolder(errno);
+      ThrowSystemError(errno, shownPath);
+    }
+    const struct stat status = StatusOf(entry, shownPath);
+    if (S_ISDIR(status.st_mode)) {
+      if (use != Use::kOnTheWay && !Trusted(status)) ThrowSystemError(EACCES, shownPath);
+      return {std::move(entry), 0};
+    }
+    if (!S_ISLNK(status.st_mode)) return NoFolder(ENOTDIR);
+    Destination destination = FollowLink(in, entry, status, shownPath);
+    if (destination.folder.descriptor.Get() < 0) return std::move(destination.folder);
+    held = std::move(destination.folder.descriptor);
+    in = held.Get();
+    name = std::move(destination.name);
+    // What a link leads to is never created: only the levels themselves are.
+    if (use == Use::kNewLevel) use = Use::kLevel;
+  }
+}
+
+FileDescriptor TrustedWalk::OpenFile(int in, std::string name, const std::string& shownPath) {
+  FileDescriptor held(-1);
+  for (;;) {
+    // Non-blocking, so that a pipe or device at the file's place cannot
+    // hold the launcher: one without room for the record fails at once.
+    FileDescriptor file(RetryOnInterrupt([&] {
+      return ::openat(in, name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW,
+                      kFileMode);
+    }));
+    if (file.Get() >= 0) {
+      if (!Trusted(StatusOf(file, shownPath))) ThrowSystemError(EACCES, shownPath);
+      return file;
+    }
+    if (errno != ELOOP) ThrowSystemError(errno, shownPath);
+    // A link stands at the name.
+    const FileDescriptor link(OpenEntry(in, name));
+    if (link.Get() < 0) ThrowSystemError(errno, shownPath);
+    const struct stat status = StatusOf(link, shownPath);
+    if (!S_ISLNK(status.st_mode)) ThrowSystemError(ELOOP, shownPath);  // replaced in between
+    Destination destination = FollowLink(in, link, status, shownPath);
+    if (destination.folder.descriptor.Get() < 0) ThrowSystemError(destination.folder.absence, shownPath);
+    held = std::move(destination.folder.descriptor);
+    in = held.Get();
+    name = std::move(destination.name);
+  }
+}
+
+TrustedWalk::Destination TrustedWalk::FollowLink(int in, const FileDescriptor& link, const struct stat& status,
+                                                 const std::string& shownPath) {
+  if (!Trusted(status)) ThrowSystemError(EACCES, shownPath);
+  if (++links_ > kMostLinks) ThrowSystemError(ELOOP, shownPath);
+
+  // The target as the link holds it now, read through the descriptor that
+  // was checked, not by its name again.
+  std::string target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 0) + 1, '\0');
+  const ssize_t length = ::readlinkat(link.Get(), "", target.data(), target.size());
+  if (length < 0) ThrowSystemError(errno, shownPath);
+  if (static_cast<std::size_t>(length) >= target.size()) ThrowSystemError(ELOOP, shownPath);  // grew meanwhile
+  target.resize(static_cast<std::size_t>(length));
+  if (target.empty()) return {NoFolder(ENOENT), {}};
+  if (target.back() == '/') target.push_back('.');  // names a folder
+
+  Folder folder{FileDescriptor(RetryOnInterrupt([&] {
+                  return target.front() == '/' ? ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)
+                                               : ::fcntl(in, F_DUPFD_CLOEXEC, 0);
+                })),
+                0};
+  if (folder.descriptor.Get() < 0) ThrowSystemError(errno, shownPath);
+  std::size_t at = 0;
+  for (std::size_t slash = target.find('/'); slash != std::string::npos; slash = target.find('/', at)) {
+    const std::string step = target.substr(at, slash - at);
+    at = slash + 1;
+    if (step.empty() || step == ".") continue;
+    folder = OpenFolder(folder.descriptor.Get(), step, Use::kOnTheWay, shownPath);
+    if (folder.descriptor.Get() < 0) return {std::move(folder), {}};
+  }
+  return {std::move(folder), target.substr(at)};
+}
+
+}  // namespace ombrelux::launcher

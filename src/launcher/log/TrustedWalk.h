@@ -1,0 +1,59 @@
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <string>
+
+#include "launcher/FileDescriptor.h"
+
+namespace ombrelux::launcher {
+
+// Opens names inside an open folder so that nobody but the effective user and
+// root decides where a record lands or what the launcher creates. Every name
+// is opened from the descriptor of the folder that holds it, never again by
+// a path, so a folder that another user can change gives them no window
+// between the check and the use. A symbolic link is followed only when the
+// link itself belongs to the effective user or to root, and then one name of
+// its target at a time, under the same rules. Failures raise the error kind
+// of their number for `shownPath` (ThrowSystemError).
+class TrustedWalk {
+ public:
+  enum class Use {
+    kOnTheWay,  // a folder on a link's way: its owner is not asked
+    kLevel,     // a level of the log directory: it must be trusted
+    kNewLevel,  // as kLevel, and created (mode 0777 less the mask) when missing
+  };
+
+  // A folder, or an empty descriptor and ENOENT or ENOTDIR when nothing, or
+  // something other than a folder, stands at the name (links followed).
+  struct Folder {
+    FileDescriptor descriptor;
+    int absence;
+  };
+
+  TrustedWalk() noexcept;
+
+  Folder OpenFolder(int in, std::string name, Use use, const std::string& shownPath);
+
+  // The file at `name` opened for appending without waiting (write-only,
+  // append mode, close-on-exec, non-blocking), created with mode 0666 less
+  // the mask when missing, a missing link target included. What is opened
+  // must belong to the effective user or root, else access is denied.
+  FileDescriptor OpenFile(int in, std::string name, const std::string& shownPath);
+
+ private:
+  // Where a link leads: the folder that holds its last name, and that name.
+  struct Destination {
+    Folder folder;
+    std::string name;
+  };
+
+  bool Trusted(const struct stat& status) const noexcept;
+  Destination FollowLink(int in, const FileDescriptor& link, const struct stat& status, const std::string& shownPath);
+
+  uid_t user_;
+  int links_ = 0;  // followed so far, against a loop of links
+};
+
+}  // namespace ombrelux::launcher
