@@ -6,6 +6,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <map>
@@ -29,6 +31,7 @@ using testing::FolderEntries;
 using testing::NullTerminated;
 using testing::ReadFile;
 using testing::TempDirectory;
+using testing::WriteFile;
 
 constexpr std::string_view kMiddle = " level=Critical category=\"Ombrelux.Launcher\" message=\"";
 
@@ -68,6 +71,28 @@ class FailureLog : public ::testing::Test {
   }
 
   std::string LogDirectory() const { return configuration + "/ORVA/logs/app"; }
+
+  // The day's file names that a launch started now can use (two around
+  // midnight), in UTC and the Gregorian calendar.
+  static std::vector<std::string> TodaysFileNames() {
+    std::vector<std::string> names;
+    for (const time_t at : {::time(nullptr), ::time(nullptr) + 30}) {
+      tm day{};
+      char date[16];
+      ::gmtime_r(&at, &day);
+      ::strftime(date, sizeof date, "%F", &day);
+      const std::string name = "app-" + std::string(date) + ".log";
+      if (names.empty() || names.back() != name) names.push_back(name);
+    }
+    return names;
+  }
+
+  // A launcher that would wait is ended by an alarm, so the test fails
+  // rather than hangs.
+  static bool EndsWithinTenSeconds() {
+    ::alarm(10);
+    return true;
+  }
 
   // The one log file's name and content.
   std::pair<std::string, std::string> OnlyLogFile() const {
@@ -210,6 +235,117 @@ TEST_F(FailureLog, ManyLaunchersAtOnceLoseNoRecord) {
     if (record) ++found[record->escapedMessage];
   }
   EXPECT_EQ(found, expected);
+}
+
+// Nothing at the file's place can hold the launcher: a FIFO without a
+// reader, and one whose reader takes nothing more, lose the record at once.
+TEST_F(FailureLog, APipeAtTheFilesPlaceNeverHoldsTheLauncher) {
+  environment["TEST_HOST_EXIT"] = "3";
+  ASSERT_EQ(::mkdir((configuration + "/ORVA").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((configuration + "/ORVA/logs").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(LogDirectory().c_str(), 0755), 0);
+  const std::vector<std::string> names = TodaysFileNames();
+  for (const std::string& name : names) ASSERT_EQ(::mkfifo((LogDirectory() + "/" + name).c_str(), 0666), 0);
+
+  const ChildResult withoutReader = Launch(EndsWithinTenSeconds);
+  EXPECT_EQ(withoutReader.exitStatus, 3);
+  EXPECT_EQ(withoutReader.output, "");
+
+  const std::string fifo = LogDirectory() + "/" + names.back();
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  ASSERT_GE(writer, 0);
+  const std::string block(4096, 'x');
+  std::size_t filled = 0;
+  for (ssize_t n; (n = ::write(writer, block.data(), block.size())) > 0;) filled += static_cast<std::size_t>(n);
+  const ChildResult full = Launch(EndsWithinTenSeconds);
+  EXPECT_EQ(full.exitStatus, 3);
+  EXPECT_EQ(full.output, "");
+  std::size_t drained = 0;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) drained += static_cast<std::size_t>(n);
+  EXPECT_EQ(drained, filled);  // nothing of the record went in
+  ::close(reader);
+  ::close(writer);
+}
+
+// Where there is no configuration folder the log goes below the working
+// directory: here a sticky folder open to everyone, run as root, in which
+// another user (uid 65534) may have prepared the log's folders.
+class FailureLogInASharedFolder : public FailureLog {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "playing another user needs root";
+    ::chmod(scratch.Path().c_str(), 01777);
+    ::rmdir(configuration.c_str());
+    configuration = scratch.Path();
+    environment["TEST_HOST_EXIT"] = "5";
+  }
+
+  // ORVA, logs and app, owned by `owner`.
+  void MakeLevels(uid_t owner) const {
+    for (const std::string& level : {scratch / "ORVA", scratch / "ORVA/logs", LogDirectory()}) {
+      ASSERT_EQ(::mkdir(level.c_str(), 0755), 0) << level;
+      ASSERT_EQ(::lchown(level.c_str(), owner, owner), 0) << level;
+    }
+  }
+
+  // A link owned by `owner` to `target` at each of today's file names.
+  void LinkTheFilesPlace(const std::string& target, uid_t owner) const {
+    for (const std::string& name : TodaysFileNames()) {
+      const std::string at = LogDirectory() + "/" + name;
+      ::unlink(at.c_str());
+      ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0) << at;
+      ASSERT_EQ(::lchown(at.c_str(), owner, owner), 0) << at;
+    }
+  }
+
+  void ExpectTheExitCodeAndSilence(const char* what) const {
+    const ChildResult run = Launch(EndsWithinTenSeconds);
+    EXPECT_EQ(run.exitStatus, 5) << what;
+    EXPECT_EQ(run.output, "") << what;
+  }
+};
+
+TEST_F(FailureLogInASharedFolder, AnotherUsersLinkAtTheFilesPlaceDirectsNothing) {
+  const std::string secret = scratch / "secret";
+  WriteFile(secret, "root only\n");
+  ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+  ASSERT_EQ(::mkdir((scratch / "etc").c_str(), 0755), 0);
+  const std::string planted = scratch / "etc/nologin";
+  MakeLevels(testing::kUnprivilegedId);
+
+  LinkTheFilesPlace(secret, testing::kUnprivilegedId);
+  ExpectTheExitCodeAndSilence("a link to a root-only file");
+  EXPECT_EQ(ReadFile(secret), "root only\n");
+
+  LinkTheFilesPlace(planted, testing::kUnprivilegedId);
+  ExpectTheExitCodeAndSilence("a link to a path that does not exist");
+  EXPECT_FALSE(Exists(planted));
+}
+
+TEST_F(FailureLogInASharedFolder, AnotherUsersFoldersReceiveNoRecord) {
+  MakeLevels(testing::kUnprivilegedId);
+  ExpectTheExitCodeAndSilence("another user's ORVA tree");
+  EXPECT_EQ(FolderEntries(LogDirectory()), std::vector<std::string>{});
+}
+
+TEST_F(FailureLogInASharedFolder, TheUsersOwnLinksAreFollowed) {
+  // ORVA is root's link to root's folder: logs and app are created there.
+  const std::string mine = scratch / "mine";
+  ASSERT_EQ(::mkdir(mine.c_str(), 0755), 0);
+  ASSERT_EQ(::symlink(mine.c_str(), (scratch / "ORVA").c_str()), 0);
+  ExpectTheExitCodeAndSilence("root's link at ORVA");
+  const auto [name, content] = OnlyLogFile();
+  EXPECT_TRUE(ParseRecord(content)) << name << ": " << content;
+  EXPECT_TRUE(Exists(mine + "/logs/app/" + name));
+
+  // Root's link at the file's place, to a file not there yet: it is created.
+  ::unlink((mine + "/logs/app/" + name).c_str());
+  LinkTheFilesPlace(mine + "/kept.log", 0);
+  ExpectTheExitCodeAndSilence("root's link at the file's place");
+  EXPECT_TRUE(ParseRecord(ReadFile(mine + "/kept.log"))) << ReadFile(mine + "/kept.log");
 }
 
 }  // namespace

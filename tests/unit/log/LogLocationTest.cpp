@@ -268,5 +268,72 @@ TEST_F(CreateLogDirectory, DeniedAccessAsAnOrdinaryUser) {
   EXPECT_FALSE(Exists(scratch / "readonly/ORVA"));
 }
 
+// Only the user (here root) and root decide where the levels are: another
+// user's folder or link at a level is refused, and so is a link of the
+// user's own that leads to another user's folder or through another user's
+// link. Nothing is created where such a link points.
+TEST_F(CreateLogDirectory, LevelsAndLinksOfAnotherUserAreRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "playing another user needs root";
+  const uid_t other = testing::kUnprivilegedId;
+  const std::string orva = config + "/ORVA";
+  const std::string mine = scratch / "mine";
+  const std::string theirs = scratch / "theirs";
+  ::mkdir(mine.c_str(), 0755);
+  ::mkdir(theirs.c_str(), 0777);
+  ::lchown(theirs.c_str(), other, other);
+  const auto link = [](const std::string& target, const std::string& at, uid_t owner) {
+    ::symlink(target.c_str(), at.c_str());
+    ::lchown(at.c_str(), owner, owner);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+  } cases[] = {
+      {"another user's folder as ORVA",
+       [&] {
+         ::mkdir(orva.c_str(), 0777);
+         ::lchown(orva.c_str(), other, other);
+       }},
+      {"another user's folder as logs, below the user's ORVA",
+       [&] {
+         ::mkdir(orva.c_str(), 0755);
+         ::mkdir((orva + "/logs").c_str(), 0777);
+         ::lchown((orva + "/logs").c_str(), other, other);
+       }},
+      {"another user's link at a level, to a folder of the user's", [&] { link(mine, orva, other); }},
+      {"the user's link to another user's folder", [&] { link(theirs, orva, 0); }},
+      {"the user's link through another user's link",
+       [&] {
+         link(mine, scratch / "way", other);
+         link(scratch / "way/.", orva, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    c.arrange();
+    EXPECT_EQ(ErrorKind([&] { LauncherLog::CreateLogDirectory(logDirectory); }), "Ombrelux.Launcher.AccessDeniedError")
+        << c.what;
+    EXPECT_FALSE(Exists(mine + "/logs")) << c.what;
+    EXPECT_FALSE(Exists(theirs + "/logs")) << c.what;
+    EXPECT_FALSE(Exists(orva + "/logs/app")) << c.what;
+    // Put the configuration folder back as it was for the next case.
+    ::unlink((orva + "/logs").c_str());
+    ::rmdir((orva + "/logs").c_str());
+    ::unlink(orva.c_str());
+    ::rmdir(orva.c_str());
+    ::unlink((scratch / "way").c_str());
+  }
+}
+
+TEST_F(CreateLogDirectory, TheUsersOwnChainOfLinksIsFollowedAndTheLevelsBelowItCreated) {
+  const std::string mine = scratch / "mine";
+  ::mkdir(mine.c_str(), 0755);
+  ::symlink(mine.c_str(), (scratch / "second").c_str());
+  ::symlink("../second", (config + "/ORVA").c_str());  // relative, through a second link
+  EXPECT_EQ(LauncherLog::CreateLogDirectory(logDirectory), logDirectory);
+  struct stat status {};
+  EXPECT_EQ(::lstat((mine + "/logs/app").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISDIR(status.st_mode));
+}
+
 }  // namespace
 }  // namespace ombrelux::launcher
