@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <string_view>
 #include <vector>
 
 #include "launcher/Errors.h"
@@ -71,14 +72,14 @@ FileDescriptor OpenLogDirectory(const std::string& logDirectory, LevelCreation c
   for (std::size_t at = baseEnd + 1; at < logDirectory.size();) {
     std::size_t end = logDirectory.find('/', at);
     if (end == std::string::npos) end = logDirectory.size();
-    const std::string levelPath = logDirectory.substr(0, end);
+    const std::string_view levelPath = std::string_view(logDirectory).substr(0, end);
     TrustedWalk::Folder level = walk.OpenFolder(folder.Get(), logDirectory.substr(at, end - at), use, levelPath);
     if (level.descriptor.Get() < 0) {
       if (end == logDirectory.size()) {
-        throw InputOutputError("The path '" + levelPath + "' exists and is not a directory.", EEXIST);
+        throw InputOutputError("The path '" + logDirectory + "' exists and is not a directory.", EEXIST);
       }
       // Nothing below a level that is not a folder can be created.
-      ThrowSystemError(ENOTDIR, levelPath);
+      ThrowSystemError(ENOTDIR, std::string(levelPath));
     }
     folder = std::move(level.descriptor);
     at = end + 1;

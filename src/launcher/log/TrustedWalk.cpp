@@ -22,9 +22,14 @@ int OpenEntry(int in, const std::string& name) {
   return RetryOnInterrupt([&] { return ::openat(in, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC); });
 }
 
-struct stat StatusOf(const FileDescriptor& entry, const std::string& shownPath) {
+// Paths are formed only for an error, which is rare.
+[[noreturn]] void Fail(int errorNumber, std::string_view shownPath) {
+  ThrowSystemError(errorNumber, std::string(shownPath));
+}
+
+struct stat StatusOf(const FileDescriptor& entry, std::string_view shownPath) {
   struct stat status {};
-  if (::fstat(entry.Get(), &status) != 0) ThrowSystemError(errno, shownPath);
+  if (::fstat(entry.Get(), &status) != 0) Fail(errno, shownPath);
   return status;
 }
 
@@ -38,24 +43,24 @@ bool TrustedWalk::Trusted(const struct stat& status) const noexcept {
   return status.st_uid == user_ || status.st_uid == 0;
 }
 
-TrustedWalk::Folder TrustedWalk::OpenFolder(int in, std::string name, Use use, const std::string& shownPath) {
+TrustedWalk::Folder TrustedWalk::OpenFolder(int in, std::string name, Use use, std::string_view shownPath) {
   FileDescriptor held(-1);  // the folder `in` names once a link was followed
   for (;;) {
     FileDescriptor entry(OpenEntry(in, name));
     if (entry.Get() < 0 && errno == ENOENT && use == Use::kNewLevel) {
       // Another launcher may create it at the same moment: both go on.
       if (RetryOnInterrupt([&] { return ::mkdirat(in, name.c_str(), kFolderMode); }) != 0 && errno != EEXIST) {
-        ThrowSystemError(errno, shownPath);
+        Fail(errno, shownPath);
       }
       entry = FileDescriptor(OpenEntry(in, name));
     }
     if (entry.Get() < 0) {
       if (errno == ENOENT || errno == ENOTDIR) return NoFolder(errno);
-      ThrowSystemError(errno, shownPath);
+      Fail(errno, shownPath);
     }
     const struct stat status = StatusOf(entry, shownPath);
     if (S_ISDIR(status.st_mode)) {
-      if (use != Use::kOnTheWay && !Trusted(status)) ThrowSystemError(EACCES, shownPath);
+      if (use != Use::kOnTheWay && !Trusted(status)) Fail(EACCES, shownPath);
       return {std::move(entry), 0};
     }
     if (!S_ISLNK(status.st_mode)) return NoFolder(ENOTDIR);
@@ -69,7 +74,7 @@ TrustedWalk::Folder TrustedWalk::OpenFolder(int in, std::string name, Use use, c
   }
 }
 
-FileDescriptor TrustedWalk::OpenFile(int in, std::string name, const std::string& shownPath) {
+FileDescriptor TrustedWalk::OpenFile(int in, std::string name, std::string_view shownPath) {
   FileDescriptor held(-1);
   for (;;) {
     // Non-blocking, so that a pipe or device at the file's place cannot
@@ -79,17 +84,17 @@ FileDescriptor TrustedWalk::OpenFile(int in, std::string name, const std::string
                       kFileMode);
     }));
     if (file.Get() >= 0) {
-      if (!Trusted(StatusOf(file, shownPath))) ThrowSystemError(EACCES, shownPath);
+      if (!Trusted(StatusOf(file, shownPath))) Fail(EACCES, shownPath);
       return file;
     }
-    if (errno != ELOOP) ThrowSystemError(errno, shownPath);
+    if (errno != ELOOP) Fail(errno, shownPath);
     // A link stands at the name.
     const FileDescriptor link(OpenEntry(in, name));
-    if (link.Get() < 0) ThrowSystemError(errno, shownPath);
+    if (link.Get() < 0) Fail(errno, shownPath);
     const struct stat status = StatusOf(link, shownPath);
-    if (!S_ISLNK(status.st_mode)) ThrowSystemError(ELOOP, shownPath);  // replaced in between
+    if (!S_ISLNK(status.st_mode)) Fail(ELOOP, shownPath);  // replaced in between
     Destination destination = FollowLink(in, link, status, shownPath);
-    if (destination.folder.descriptor.Get() < 0) ThrowSystemError(destination.folder.absence, shownPath);
+    if (destination.folder.descriptor.Get() < 0) Fail(destination.folder.absence, shownPath);
     held = std::move(destination.folder.descriptor);
     in = held.Get();
     name = std::move(destination.name);
@@ -97,26 +102,25 @@ FileDescriptor TrustedWalk::OpenFile(int in, std::string name, const std::string
 }
 
 TrustedWalk::Destination TrustedWalk::FollowLink(int in, const FileDescriptor& link, const struct stat& status,
-                                                 const std::string& shownPath) {
-  if (!Trusted(status)) ThrowSystemError(EACCES, shownPath);
-  if (++links_ > kMostLinks) ThrowSystemError(ELOOP, shownPath);
+                                                 std::string_view shownPath) {
+  if (!Trusted(status)) Fail(EACCES, shownPath);
+  if (++links_ > kMostLinks) Fail(ELOOP, shownPath);
 
   // The target as the link holds it now, read through the descriptor that
   // was checked, not by its name again.
   std::string target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 0) + 1, '\0');
   const ssize_t length = ::readlinkat(link.Get(), "", target.data(), target.size());
-  if (length < 0) ThrowSystemError(errno, shownPath);
-  if (static_cast<std::size_t>(length) >= target.size()) ThrowSystemError(ELOOP, shownPath);  // grew meanwhile
+  if (length < 0) Fail(errno, shownPath);
+  if (static_cast<std::size_t>(length) >= target.size()) Fail(ELOOP, shownPath);  // grew meanwhile
   target.resize(static_cast<std::size_t>(length));
   if (target.empty()) return {NoFolder(ENOENT), {}};
   if (target.back() == '/') target.push_back('.');  // names a folder
 
   Folder folder{FileDescriptor(RetryOnInterrupt([&] {
-                  return target.front() == '/' ? ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)
-                                               : ::fcntl(in, F_DUPFD_CLOEXEC, 0);
+                  return ::openat(in, target.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
                 })),
                 0};
-  if (folder.descriptor.Get() < 0) ThrowSystemError(errno, shownPath);
+  if (folder.descriptor.Get() < 0) Fail(errno, shownPath);
   std::size_t at = 0;
   for (std::size_t slash = target.find('/'); slash != std::string::npos; slash = target.find('/', at)) {
     const std::string step = target.substr(at, slash - at);

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <string_view>
 
 #include "launcher/FileDescriptor.h"
 
@@ -34,13 +35,13 @@ class TrustedWalk {
 
   TrustedWalk() noexcept;
 
-  Folder OpenFolder(int in, std::string name, Use use, const std::string& shownPath);
+  Folder OpenFolder(int in, std::string name, Use use, std::string_view shownPath);
 
   // The file at `name` opened for appending without waiting (write-only,
   // append mode, close-on-exec, non-blocking), created with mode 0666 less
   // the mask when missing, a missing link target included. What is opened
   // must belong to the effective user or root, else access is denied.
-  FileDescriptor OpenFile(int in, std::string name, const std::string& shownPath);
+  FileDescriptor OpenFile(int in, std::string name, std::string_view shownPath);
 
  private:
   // Where a link leads: the folder that holds its last name, and that name.
@@ -50,7 +51,7 @@ class TrustedWalk {
   };
 
   bool Trusted(const struct stat& status) const noexcept;
-  Destination FollowLink(int in, const FileDescriptor& link, const struct stat& status, const std::string& shownPath);
+  Destination FollowLink(int in, const FileDescriptor& link, const struct stat& status, std::string_view shownPath);
 
   uid_t user_;
   int links_ = 0;  // followed so far, against a loop of links
