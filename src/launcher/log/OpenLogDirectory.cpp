@@ -17,12 +17,11 @@ namespace ombrelux::launcher {
 
 namespace {
 
-constexpr int kLevels = 3;            // ORVA, logs and app below the base
-constexpr mode_t kFolderMode = 0777;  // less the file-creation mask
+constexpr int kLevels = 3;  // ORVA, logs and app below the base
 
 // 0, or the error number of a mkdir that did not create the folder.
 int MakeFolder(const std::string& path) {
-  return RetryOnInterrupt([&] { return ::mkdir(path.c_str(), kFolderMode); }) == 0 ? 0 : errno;
+  return RetryOnInterrupt([&] { return ::mkdir(path.c_str(), TrustedWalk::kFolderMode); }) == 0 ? 0 : errno;
 }
 
 // Creates the missing base and every missing folder above it: walks up to

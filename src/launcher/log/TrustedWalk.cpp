@@ -14,7 +14,6 @@ namespace ombrelux::launcher {
 namespace {
 
 constexpr int kMostLinks = 40;  // as many as the kernel follows for one path
-constexpr mode_t kFolderMode = 0777;  // less the file-creation mask
 constexpr mode_t kFileMode = 0666;    // less the file-creation mask
 
 // An O_PATH descriptor of whatever stands at `name`, a link itself included.

@@ -20,10 +20,13 @@ namespace ombrelux::launcher {
 // of their number for `shownPath` (ThrowSystemError).
 class TrustedWalk {
  public:
+  // Folders the log creates, here and above the levels: less the mask.
+  static constexpr mode_t kFolderMode = 0777;
+
   enum class Use {
     kOnTheWay,  // a folder on a link's way: its owner is not asked
     kLevel,     // a level of the log directory: it must be trusted
-    kNewLevel,  // as kLevel, and created (mode 0777 less the mask) when missing
+    kNewLevel,  // as kLevel, and created (kFolderMode) when missing
   };
 
   // A folder, or an empty descriptor and ENOENT or ENOTDIR when nothing, or
