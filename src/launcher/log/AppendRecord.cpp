@@ -1,8 +1,6 @@
 #include "launcher/log/AppendRecord.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -10,7 +8,6 @@
 #include "launcher/FileDescriptor.h"
 #include "launcher/SystemCalls.h"
 #include "launcher/SystemErrors.h"
-#include "launcher/log/OpenLogDirectory.h"
 #include "launcher/log/TrustedWalk.h"
 
 namespace ombrelux::launcher {
@@ -45,15 +42,11 @@ class FileSizeSignalIgnored {
 }  // namespace
 
 // Several launchers may append to the same file at once without a lock:
-// each record is one append-mode write, so none overwrites another. The
-// folders are opened again from the base rather than by the path, so that
-// a level exchanged since they were created is checked once more.
-void AppendRecord(const std::string& path, std::string_view record) {
+// each record is one append-mode write, so none overwrites another.
+void AppendRecord(int logDirectory, const std::string& path, std::string_view record) {
   if (path.size() >= PATH_MAX) ThrowSystemError(ENAMETOOLONG, path);
-  const std::size_t slash = path.find_last_of('/');
-  const FileDescriptor folder = OpenLogDirectory(path.substr(0, slash), LevelCreation::kExistingOnly);
   const FileSizeSignalIgnored fileSizeSignalIgnored;
-  const FileDescriptor file = TrustedWalk().OpenFile(folder.Get(), path.substr(slash + 1), path);
+  const FileDescriptor file = TrustedWalk().OpenFile(logDirectory, path.substr(path.find_last_of('/') + 1), path);
   const int error = WriteAll(file.Get(), record.data(), record.size());
   if (error != 0) ThrowSystemError(error, path);
 }

@@ -4,9 +4,17 @@
 #include <string>
 #include <string_view>
 
+#include "launcher/FileDescriptor.h"
 #include "launcher/log/RecordInstant.h"
 
 namespace ombrelux::launcher {
+
+// The day's log file: its absolute path, and the log directory that holds
+// it, open since it was created and checked.
+struct LogFileLocation {
+  std::string path;
+  FileDescriptor directory;
+};
 
 // The failure log: one escaped line per unexpected exit or failed launch,
 // appended to the day's file below the user's configuration directory.
@@ -31,7 +39,7 @@ class LauncherLog {
   static std::string ResolveLogDirectory(std::string_view configurationDirectory);
   static std::string CreateLogDirectory(std::string_view logDirectory);
   static std::string GetLogFilePath(std::string_view logDirectory, const RecordInstant& recordInstant);
-  static std::string PrepareLogFilePath(const RecordInstant& recordInstant);
+  static LogFileLocation PrepareLogFilePath(const RecordInstant& recordInstant);
 
   // Appends one record; a failure of the file system ends the attempt
   // quietly, any other error (std::bad_alloc) goes on unchanged.

@@ -1,89 +1,76 @@
 #include "launcher/log/OpenLogDirectory.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <climits>
-#include <string_view>
-#include <vector>
 
 #include "launcher/Errors.h"
+#include "launcher/JoinPath.h"
 #include "launcher/SystemCalls.h"
 #include "launcher/SystemErrors.h"
+#include "launcher/log/NormalizePath.h"
 #include "launcher/log/TrustedWalk.h"
 
 namespace ombrelux::launcher {
 
 namespace {
 
-constexpr int kLevels = 3;  // ORVA, logs and app below the base
+constexpr int kLevels = 3;  // ORVA, logs and app
 
-// 0, or the error number of a mkdir that did not create the folder.
-int MakeFolder(const std::string& path) {
-  return RetryOnInterrupt([&] { return ::mkdir(path.c_str(), TrustedWalk::kFolderMode); }) == 0 ? 0 : errno;
-}
-
-// Creates the missing base and every missing folder above it: walks up to
-// the highest missing level, then creates from there down. A level that
-// exists, or that another launcher creates at the same moment, is accepted;
-// whether the base is a folder is found out when it is opened.
-void CreateBase(const std::string& base) {
-  std::vector<std::size_t> missing;  // ends of the missing levels, lowest first
-  for (std::size_t end = base.size(); end != 0 && end != std::string::npos; end = base.find_last_of('/', end - 1)) {
-    const int error = MakeFolder(base.substr(0, end));
-    if (error == 0 || error == EEXIST) break;
-    if (error != ENOENT) ThrowSystemError(error, base.substr(0, end));
-    missing.push_back(end);
-  }
-  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    const std::string level = base.substr(0, *it);
-    const int error = MakeFolder(level);
-    if (error != 0 && error != EEXIST) ThrowSystemError(error, level);
-  }
-}
-
-FileDescriptor OpenBase(const std::string& base, LevelCreation creation) {
-  const auto open = [&] { return RetryOnInterrupt([&] { return ::open(base.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); }); };
-  FileDescriptor folder(open());
-  if (folder.Get() < 0 && errno == ENOENT && creation == LevelCreation::kCreateMissing) {
-    CreateBase(base);
-    folder = FileDescriptor(open());
-  }
-  if (folder.Get() < 0) ThrowSystemError(errno, base);
-  return folder;
+// Where the names to walk begin in `path`: after the working directory when
+// the path lies in it, so that the walk starts from the folder itself and
+// not from a name that another user may meanwhile give to another folder.
+std::size_t BelowWorkingDirectory(const std::string& path, const std::string& workingDirectory) {
+  if (workingDirectory == "/") return 1;
+  if (path == workingDirectory) return path.size();
+  if (path.starts_with(workingDirectory) && path[workingDirectory.size()] == '/') return workingDirectory.size() + 1;
+  return std::string::npos;
 }
 
 }  // namespace
 
-FileDescriptor OpenLogDirectory(const std::string& logDirectory, LevelCreation creation) {
+OpenedLogDirectory OpenLogDirectory(std::string_view logDirectory) {
+  const bool relative = logDirectory.empty() || logDirectory.front() != '/';
+  const std::string workingDirectory = relative ? CurrentDirectory() : std::string();
+  OpenedLogDirectory opened{
+      NormalizePath(relative ? JoinPath(workingDirectory, logDirectory) : std::string(logDirectory)),
+      FileDescriptor(-1)};
+  const std::string& path = opened.path;
   // The walk opens one name at a time, so it would accept a path longer
   // than the system takes at once; such a path is refused as before.
-  if (logDirectory.size() >= PATH_MAX) ThrowSystemError(ENAMETOOLONG, logDirectory);
+  if (path.size() >= PATH_MAX) ThrowSystemError(ENAMETOOLONG, path);
 
-  std::size_t baseEnd = logDirectory.size();
-  for (int level = 0; level < kLevels && baseEnd > 0; ++level) baseEnd = logDirectory.find_last_of('/', baseEnd - 1);
-  FileDescriptor folder = OpenBase(baseEnd == 0 ? std::string("/") : logDirectory.substr(0, baseEnd), creation);
+  std::size_t at = relative ? BelowWorkingDirectory(path, workingDirectory) : std::string::npos;
+  const bool fromWorkingDirectory = at != std::string::npos;
+  if (!fromWorkingDirectory) at = 1;
+  opened.folder = FileDescriptor(RetryOnInterrupt(
+      [&] { return ::open(fromWorkingDirectory ? "." : "/", O_PATH | O_DIRECTORY | O_CLOEXEC); }));
+  if (opened.folder.Get() < 0) ThrowSystemError(errno, fromWorkingDirectory ? workingDirectory : "/");
+
+  std::size_t levelsFrom = path.size();  // where the first level begins
+  for (int level = 0; level < kLevels && levelsFrom > 0; ++level) levelsFrom = path.find_last_of('/', levelsFrom - 1);
+  ++levelsFrom;
 
   TrustedWalk walk;
-  const TrustedWalk::Use use =
-      creation == LevelCreation::kCreateMissing ? TrustedWalk::Use::kNewLevel : TrustedWalk::Use::kLevel;
-  for (std::size_t at = baseEnd + 1; at < logDirectory.size();) {
-    std::size_t end = logDirectory.find('/', at);
-    if (end == std::string::npos) end = logDirectory.size();
-    const std::string_view levelPath = std::string_view(logDirectory).substr(0, end);
-    TrustedWalk::Folder level = walk.OpenFolder(folder.Get(), logDirectory.substr(at, end - at), use, levelPath);
-    if (level.descriptor.Get() < 0) {
-      if (end == logDirectory.size()) {
-        throw InputOutputError("The path '" + logDirectory + "' exists and is not a directory.", EEXIST);
+  while (at < path.size()) {
+    std::size_t end = path.find('/', at);
+    if (end == std::string::npos) end = path.size();
+    const std::string_view shownPath = std::string_view(path).substr(0, end);
+    const TrustedWalk::Owner owner = at >= levelsFrom ? TrustedWalk::Owner::kUserOrRoot : TrustedWalk::Owner::kAnyone;
+    TrustedWalk::Folder next =
+        walk.OpenFolder(opened.folder.Get(), path.substr(at, end - at), owner, TrustedWalk::Missing::kCreated, shownPath);
+    if (next.descriptor.Get() < 0) {
+      if (end == path.size()) {
+        throw InputOutputError("The path '" + path + "' exists and is not a directory.", EEXIST);
       }
-      // Nothing below a level that is not a folder can be created.
-      ThrowSystemError(ENOTDIR, std::string(levelPath));
+      // Nothing below a name that is not a folder can be created.
+      ThrowSystemError(owner == TrustedWalk::Owner::kAnyone ? next.absence : ENOTDIR, std::string(shownPath));
     }
-    folder = std::move(level.descriptor);
+    opened.folder = std::move(next.descriptor);
     at = end + 1;
   }
-  return folder;
+  return opened;
 }
 
 }  // namespace ombrelux::launcher

@@ -1,20 +1,28 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "launcher/FileDescriptor.h"
 
 namespace ombrelux::launcher {
 
-enum class LevelCreation { kCreateMissing, kExistingOnly };
+// The log directory: its absolute, normalised path, and the folder itself,
+// held open so that the file is opened in the very folder that was checked.
+struct OpenedLogDirectory {
+  std::string path;
+  FileDescriptor folder;
+};
 
-// Opens the absolute, normalised log directory. The base folder above its
-// three levels (ORVA, logs, app) is taken as it is, links followed, and
-// created by its path when missing and creation is asked for; each level
-// below it is used only when it belongs to the effective user or to root
-// (TrustedWalk). The log directory itself must be a folder. Failures raise
-// the error kind of their number (ThrowSystemError); something other than
-// a folder at the log directory's place raises an input/output error.
-FileDescriptor OpenLogDirectory(const std::string& logDirectory, LevelCreation creation);
+// Creates every missing folder of the log directory and opens it. A relative
+// directory is made absolute by its text against the working directory (as
+// getcwd gives it), but walked from the working directory itself; an
+// absolute one is walked from "/". One name at a time (TrustedWalk): a
+// folder on the way is used whoever owns it, the three levels (ORVA, logs,
+// app) only when they belong to the effective user or root, and a link only
+// when it does. Failures raise the error kind of their number
+// (ThrowSystemError); something other than a folder at the log directory's
+// place raises an input/output error.
+OpenedLogDirectory OpenLogDirectory(std::string_view logDirectory);
 
 }  // namespace ombrelux::launcher

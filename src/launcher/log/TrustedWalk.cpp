@@ -1,6 +1,8 @@
 #include "launcher/log/TrustedWalk.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,12 +15,28 @@ namespace ombrelux::launcher {
 
 namespace {
 
-constexpr int kMostLinks = 40;  // as many as the kernel follows for one path
-constexpr mode_t kFileMode = 0666;    // less the file-creation mask
+constexpr int kMostLinks = 40;      // as many as the kernel follows for one path
+constexpr mode_t kFileMode = 0666;  // less the file-creation mask
+constexpr int kAppend = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+
+// The folder at `name`, or -1 with ENOTDIR when anything else stands there,
+// a link included. Asking for a folder is what makes the kernel mount an
+// automounted one (a bare O_PATH open would not).
+int OpenFolderAt(int in, const std::string& name) {
+  return RetryOnInterrupt(
+      [&] { return ::openat(in, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
+}
 
 // An O_PATH descriptor of whatever stands at `name`, a link itself included.
 int OpenEntry(int in, const std::string& name) {
   return RetryOnInterrupt([&] { return ::openat(in, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC); });
+}
+
+// The file at `name` for appending; `follow` 0 or O_NOFOLLOW. Non-blocking,
+// so that a pipe or device at the file's place cannot hold the launcher:
+// one without room for the record fails at once.
+int OpenForAppend(int in, const std::string& name, int follow) {
+  return RetryOnInterrupt([&] { return ::openat(in, name.c_str(), kAppend | follow, kFileMode); });
 }
 
 // Paths are formed only for an error, which is rare.
@@ -32,6 +50,13 @@ struct stat StatusOf(const FileDescriptor& entry, std::string_view shownPath) {
   return status;
 }
 
+// A link in /proc (a descriptor's, a process's folder) does not lead where
+// its text says: only the kernel can follow it.
+bool KernelFollows(const FileDescriptor& link) {
+  struct statfs fileSystem {};
+  return ::fstatfs(link.Get(), &fileSystem) == 0 && fileSystem.f_type == PROC_SUPER_MAGIC;
+}
+
 TrustedWalk::Folder NoFolder(int absence) { return {FileDescriptor(-1), absence}; }
 
 }  // namespace
@@ -42,69 +67,89 @@ bool TrustedWalk::Trusted(const struct stat& status) const noexcept {
   return status.st_uid == user_ || status.st_uid == 0;
 }
 
-TrustedWalk::Folder TrustedWalk::OpenFolder(int in, std::string name, Use use, std::string_view shownPath) {
+void TrustedWalk::CheckLink(const struct stat& status, std::string_view shownPath) {
+  if (!Trusted(status)) Fail(EACCES, shownPath);
+  if (++links_ > kMostLinks) Fail(ELOOP, shownPath);
+}
+
+TrustedWalk::Folder TrustedWalk::OpenFolder(int in, std::string name, Owner owner, Missing missing,
+                                            std::string_view shownPath) {
   FileDescriptor held(-1);  // the folder `in` names once a link was followed
   for (;;) {
-    FileDescriptor entry(OpenEntry(in, name));
-    if (entry.Get() < 0 && errno == ENOENT && use == Use::kNewLevel) {
+    FileDescriptor folder(OpenFolderAt(in, name));
+    if (folder.Get() < 0 && errno == ENOENT && missing == Missing::kCreated) {
       // Another launcher may create it at the same moment: both go on.
       if (RetryOnInterrupt([&] { return ::mkdirat(in, name.c_str(), kFolderMode); }) != 0 && errno != EEXIST) {
         Fail(errno, shownPath);
       }
-      entry = FileDescriptor(OpenEntry(in, name));
+      folder = FileDescriptor(OpenFolderAt(in, name));
     }
-    if (entry.Get() < 0) {
-      if (errno == ENOENT || errno == ENOTDIR) return NoFolder(errno);
+    if (folder.Get() >= 0) {
+      if (owner == Owner::kUserOrRoot && !Trusted(StatusOf(folder, shownPath))) Fail(EACCES, shownPath);
+      return {std::move(folder), 0};
+    }
+    if (errno == ENOENT) return NoFolder(ENOENT);
+    if (errno != ENOTDIR) Fail(errno, shownPath);
+
+    // Something other than a folder stands at the name: a link is followed.
+    const FileDescriptor link(OpenEntry(in, name));
+    if (link.Get() < 0) {
+      if (errno == ENOENT) return NoFolder(ENOENT);
       Fail(errno, shownPath);
     }
-    const struct stat status = StatusOf(entry, shownPath);
-    if (S_ISDIR(status.st_mode)) {
-      if (use != Use::kOnTheWay && !Trusted(status)) Fail(EACCES, shownPath);
-      return {std::move(entry), 0};
-    }
+    const struct stat status = StatusOf(link, shownPath);
     if (!S_ISLNK(status.st_mode)) return NoFolder(ENOTDIR);
-    Destination destination = FollowLink(in, entry, status, shownPath);
+    CheckLink(status, shownPath);
+    if (KernelFollows(link)) {
+      FileDescriptor target(RetryOnInterrupt(
+          [&] { return ::openat(in, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); }));
+      if (target.Get() < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return NoFolder(errno);
+        Fail(errno, shownPath);
+      }
+      if (owner == Owner::kUserOrRoot && !Trusted(StatusOf(target, shownPath))) Fail(EACCES, shownPath);
+      return {std::move(target), 0};
+    }
+    Destination destination = FollowLink(in, link, status, shownPath);
     if (destination.folder.descriptor.Get() < 0) return std::move(destination.folder);
     held = std::move(destination.folder.descriptor);
     in = held.Get();
     name = std::move(destination.name);
-    // What a link leads to is never created: only the levels themselves are.
-    if (use == Use::kNewLevel) use = Use::kLevel;
+    missing = Missing::kReported;
   }
 }
 
 FileDescriptor TrustedWalk::OpenFile(int in, std::string name, std::string_view shownPath) {
   FileDescriptor held(-1);
   for (;;) {
-    // Non-blocking, so that a pipe or device at the file's place cannot
-    // hold the launcher: one without room for the record fails at once.
-    FileDescriptor file(RetryOnInterrupt([&] {
-      return ::openat(in, name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW,
-                      kFileMode);
-    }));
-    if (file.Get() >= 0) {
-      if (!Trusted(StatusOf(file, shownPath))) Fail(EACCES, shownPath);
-      return file;
+    FileDescriptor file(OpenForAppend(in, name, O_NOFOLLOW));
+    int error = file.Get() < 0 ? errno : 0;
+    if (error == ELOOP) {
+      // A link stands at the name.
+      const FileDescriptor link(OpenEntry(in, name));
+      if (link.Get() < 0) Fail(errno, shownPath);
+      const struct stat status = StatusOf(link, shownPath);
+      if (!S_ISLNK(status.st_mode)) Fail(ELOOP, shownPath);  // replaced in between
+      CheckLink(status, shownPath);
+      if (!KernelFollows(link)) {
+        Destination destination = FollowLink(in, link, status, shownPath);
+        if (destination.folder.descriptor.Get() < 0) Fail(destination.folder.absence, shownPath);
+        held = std::move(destination.folder.descriptor);
+        in = held.Get();
+        name = std::move(destination.name);
+        continue;
+      }
+      file = FileDescriptor(OpenForAppend(in, name, 0));
+      error = file.Get() < 0 ? errno : 0;
     }
-    if (errno != ELOOP) Fail(errno, shownPath);
-    // A link stands at the name.
-    const FileDescriptor link(OpenEntry(in, name));
-    if (link.Get() < 0) Fail(errno, shownPath);
-    const struct stat status = StatusOf(link, shownPath);
-    if (!S_ISLNK(status.st_mode)) Fail(ELOOP, shownPath);  // replaced in between
-    Destination destination = FollowLink(in, link, status, shownPath);
-    if (destination.folder.descriptor.Get() < 0) Fail(destination.folder.absence, shownPath);
-    held = std::move(destination.folder.descriptor);
-    in = held.Get();
-    name = std::move(destination.name);
+    if (error != 0) Fail(error, shownPath);
+    if (!Trusted(StatusOf(file, shownPath))) Fail(EACCES, shownPath);
+    return file;
   }
 }
 
 TrustedWalk::Destination TrustedWalk::FollowLink(int in, const FileDescriptor& link, const struct stat& status,
                                                  std::string_view shownPath) {
-  if (!Trusted(status)) Fail(EACCES, shownPath);
-  if (++links_ > kMostLinks) Fail(ELOOP, shownPath);
-
   // The target as the link holds it now, read through the descriptor that
   // was checked, not by its name again.
   std::string target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 0) + 1, '\0');
@@ -125,7 +170,7 @@ TrustedWalk::Destination TrustedWalk::FollowLink(int in, const FileDescriptor& l
     const std::string step = target.substr(at, slash - at);
     at = slash + 1;
     if (step.empty() || step == ".") continue;
-    folder = OpenFolder(folder.descriptor.Get(), step, Use::kOnTheWay, shownPath);
+    folder = OpenFolder(folder.descriptor.Get(), step, Owner::kAnyone, Missing::kReported, shownPath);
     if (folder.descriptor.Get() < 0) return {std::move(folder), {}};
   }
   return {std::move(folder), target.substr(at)};

@@ -15,18 +15,26 @@ namespace ombrelux::launcher {
 // is opened from the descriptor of the folder that holds it, never again by
 // a path, so a folder that another user can change gives them no window
 // between the check and the use. A symbolic link is followed only when the
-// link itself belongs to the effective user or to root, and then one name of
-// its target at a time, under the same rules. Failures raise the error kind
-// of their number for `shownPath` (ThrowSystemError).
+// link itself belongs to the effective user or to root: one name of its
+// target at a time, under the same rules; or, for a link in /proc, whose
+// text need not say where it leads, by the kernel in one step, and what it
+// opens is then held to the same rules. Failures raise the error kind of
+// their number for `shownPath` (ThrowSystemError).
 class TrustedWalk {
  public:
-  // Folders the log creates, here and above the levels: less the mask.
+  // Folders the log creates: less the mask.
   static constexpr mode_t kFolderMode = 0777;
 
-  enum class Use {
-    kOnTheWay,  // a folder on a link's way: its owner is not asked
-    kLevel,     // a level of the log directory: it must be trusted
-    kNewLevel,  // as kLevel, and created (kFolderMode) when missing
+  // Whose folder may be used at a name.
+  enum class Owner {
+    kAnyone,      // a folder on the way: its owner is not asked
+    kUserOrRoot,  // a level of the log directory
+  };
+
+  // What happens when nothing stands at a name.
+  enum class Missing {
+    kReported,  // no folder, and ENOENT
+    kCreated,   // created (kFolderMode) from the descriptor of its parent
   };
 
   // A folder, or an empty descriptor and ENOENT or ENOTDIR when nothing, or
@@ -38,7 +46,10 @@ class TrustedWalk {
 
   TrustedWalk() noexcept;
 
-  Folder OpenFolder(int in, std::string name, Use use, std::string_view shownPath);
+  // The folder at `name` in `in`. It is opened as a folder first, which
+  // mounts an automounted one; only what is not a folder is looked at as a
+  // possible link. What a link leads to is never created.
+  Folder OpenFolder(int in, std::string name, Owner owner, Missing missing, std::string_view shownPath);
 
   // The file at `name` opened for appending without waiting (write-only,
   // append mode, close-on-exec, non-blocking), created with mode 0666 less
@@ -54,6 +65,8 @@ class TrustedWalk {
   };
 
   bool Trusted(const struct stat& status) const noexcept;
+  // Refuses another user's link, and one link too many.
+  void CheckLink(const struct stat& status, std::string_view shownPath);
   Destination FollowLink(int in, const FileDescriptor& link, const struct stat& status, std::string_view shownPath);
 
   uid_t user_;

@@ -9,9 +9,9 @@ namespace ombrelux::launcher {
 void LauncherLog::TryWrite(std::string_view message) {
   AbsorbLogErrors([&] {
     const RecordInstant instant = TakeRecordInstant();
-    const std::string path = PrepareLogFilePath(instant);
+    const LogFileLocation file = PrepareLogFilePath(instant);
     const std::string line = FormatLogLine(instant, message);
-    AppendRecord(path, line);
+    AppendRecord(file.directory.Get(), file.path, line);
   });
 }
 
