@@ -17,6 +17,7 @@
 #include "support/ChildProcess.h"
 #include "support/TestFiles.h"
 #include "support/LogTestSupport.h"
+#include "support/NameExchange.h"
 
 namespace ombrelux::launcher {
 namespace {
@@ -99,6 +100,24 @@ class FailureLog : public ::testing::Test {
     const std::vector<std::string> names = FolderEntries(LogDirectory());
     if (names.size() != 1) return {"(" + std::to_string(names.size()) + " files)", ""};
     return {names[0], ReadFile(LogDirectory() + "/" + names[0])};
+  }
+
+  // ORVA, logs and app below the configuration folder, owned by `owner`.
+  void MakeLevels(uid_t owner) const {
+    for (const std::string& level : {configuration + "/ORVA", configuration + "/ORVA/logs", LogDirectory()}) {
+      ASSERT_EQ(::mkdir(level.c_str(), 0755), 0) << level;
+      ASSERT_EQ(::lchown(level.c_str(), owner, owner), 0) << level;
+    }
+  }
+
+  // A link owned by `owner` to `target` at each of today's file names.
+  void LinkTheFilesPlace(const std::string& target, uid_t owner) const {
+    for (const std::string& name : TodaysFileNames()) {
+      const std::string at = LogDirectory() + "/" + name;
+      ::unlink(at.c_str());
+      ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0) << at;
+      ASSERT_EQ(::lchown(at.c_str(), owner, owner), 0) << at;
+    }
   }
 
   TempDirectory scratch{0777};
@@ -270,6 +289,22 @@ TEST_F(FailureLog, APipeAtTheFilesPlaceNeverHoldsTheLauncher) {
   ::close(writer);
 }
 
+// A link at the file's place that passes through /proc leads where the
+// kernel says, not where its text seems to: here to the launcher's own
+// standard error, which the test reads.
+TEST_F(FailureLog, ALinkThroughProcAtTheFilesPlaceLeadsWhereTheKernelSays) {
+  environment["TEST_HOST_EXIT"] = "3";
+  MakeLevels(::geteuid());
+  for (const char* target : {"/dev/stderr", "/dev/fd/2", "/proc/self/fd/2"}) {
+    LinkTheFilesPlace(target, ::geteuid());
+    const ChildResult run = Launch(EndsWithinTenSeconds);
+    EXPECT_EQ(run.exitStatus, 3) << target;
+    const auto record = ParseRecord(run.output);
+    ASSERT_TRUE(record) << target << ": [" << run.output << "]";
+    EXPECT_EQ(Unescape(record->escapedMessage), "ORVA.Host exited unexpectedly. ExitCode=3.") << target;
+  }
+}
+
 // Where there is no configuration folder the log goes below the working
 // directory: here a sticky folder open to everyone, run as root, in which
 // another user (uid 65534) may have prepared the log's folders.
@@ -283,23 +318,6 @@ class FailureLogInASharedFolder : public FailureLog {
     environment["TEST_HOST_EXIT"] = "5";
   }
 
-  // ORVA, logs and app, owned by `owner`.
-  void MakeLevels(uid_t owner) const {
-    for (const std::string& level : {scratch / "ORVA", scratch / "ORVA/logs", LogDirectory()}) {
-      ASSERT_EQ(::mkdir(level.c_str(), 0755), 0) << level;
-      ASSERT_EQ(::lchown(level.c_str(), owner, owner), 0) << level;
-    }
-  }
-
-  // A link owned by `owner` to `target` at each of today's file names.
-  void LinkTheFilesPlace(const std::string& target, uid_t owner) const {
-    for (const std::string& name : TodaysFileNames()) {
-      const std::string at = LogDirectory() + "/" + name;
-      ::unlink(at.c_str());
-      ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0) << at;
-      ASSERT_EQ(::lchown(at.c_str(), owner, owner), 0) << at;
-    }
-  }
 
   void ExpectTheExitCodeAndSilence(const char* what) const {
     const ChildResult run = Launch(EndsWithinTenSeconds);
@@ -346,6 +364,130 @@ TEST_F(FailureLogInASharedFolder, TheUsersOwnLinksAreFollowed) {
   LinkTheFilesPlace(mine + "/kept.log", 0);
   ExpectTheExitCodeAndSilence("root's link at the file's place");
   EXPECT_TRUE(ParseRecord(ReadFile(mine + "/kept.log"))) << ReadFile(mine + "/kept.log");
+}
+
+// The fall-back's folder is the launcher's working directory itself, not
+// the name it had: another user who keeps exchanging it with their link to
+// a folder of root's, in a folder of theirs, gets no record into root's.
+TEST_F(FailureLogInASharedFolder, TheWorkingDirectoryIsTheFolderNotItsName) {
+  constexpr int kRuns = 100;
+  const std::string theirs = scratch / "theirs";
+  const std::string roots = scratch / "roots";
+  ASSERT_EQ(::mkdir(theirs.c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(theirs.c_str(), 01777), 0);
+  ASSERT_EQ(::lchown(theirs.c_str(), testing::kUnprivilegedId, testing::kUnprivilegedId), 0);
+  ASSERT_EQ(::mkdir((theirs + "/work").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(roots.c_str(), 0755), 0);
+  ASSERT_EQ(::symlink(roots.c_str(), (theirs + "/workl").c_str()), 0);
+  ASSERT_EQ(::lchown((theirs + "/workl").c_str(), testing::kUnprivilegedId, testing::kUnprivilegedId), 0);
+  const int work = ::open((theirs + "/work").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(work, 0);
+
+  int wrongRuns = 0;
+  {
+    testing::NameExchange exchange(theirs, "work", "workl");
+    for (int run = 0; run < kRuns; ++run) {
+      const ChildResult result = Launch([work] { return ::fchdir(work) == 0 && EndsWithinTenSeconds(); });
+      if (result.exitStatus != 5 || !result.output.empty()) ++wrongRuns;
+    }
+    EXPECT_TRUE(exchange.Stop()) << "the names were not exchanged throughout";
+  }
+  EXPECT_EQ(wrongRuns, 0);
+  EXPECT_EQ(FolderEntries(roots), std::vector<std::string>{});
+  const std::string logs = "/proc/self/fd/" + std::to_string(work) + "/ORVA/logs/app";
+  int records = 0;
+  for (const std::string& name : FolderEntries(logs)) {
+    for (const std::string& line : SplitRecords(ReadFile(logs + "/" + name))) records += ParseRecord(line) ? 1 : 0;
+  }
+  EXPECT_EQ(records, kRuns);
+  ::close(work);
+}
+
+// The configuration folder is reached only through the user's or root's
+// links. Another user's link as .config, in a home open to everyone or in
+// their own home that root runs with, is not followed: the record is lost,
+// with no second place tried.
+TEST_F(FailureLogInASharedFolder, AnotherUsersLinkAsTheConfigurationFolderIsNotFollowed) {
+  const std::string roots = scratch / "roots";
+  const std::string theirHome = scratch / "their-home";
+  ASSERT_EQ(::mkdir(roots.c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(theirHome.c_str(), 0755), 0);
+  ASSERT_EQ(::lchown(theirHome.c_str(), testing::kUnprivilegedId, testing::kUnprivilegedId), 0);
+  for (const std::string& homeFolder : {scratch.Path(), theirHome}) {
+    const std::string link = homeFolder + "/.config";
+    ASSERT_EQ(::symlink(roots.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), testing::kUnprivilegedId, testing::kUnprivilegedId), 0);
+    environment["HOME"] = homeFolder;
+    ExpectTheExitCodeAndSilence(homeFolder.c_str());
+    EXPECT_EQ(FolderEntries(roots), std::vector<std::string>{}) << homeFolder;
+    EXPECT_FALSE(Exists(scratch / "ORVA")) << homeFolder;
+    ::unlink(link.c_str());
+  }
+}
+
+// A user's own links on the way to the configuration folder are followed:
+// root's, and another user's own when the launcher runs as that user.
+TEST_F(FailureLogInASharedFolder, TheUsersOwnLinksToTheConfigurationFolderAreFollowed) {
+  const uid_t other = testing::kUnprivilegedId;
+  struct Case {
+    const char* what;
+    uid_t user;
+    std::string folder;  // where the link leads
+    std::string link;
+    std::string configuration;
+  } cases[] = {
+      {"root's link as the configuration folder", 0, scratch / "roots", scratch / "roots-link",
+       scratch / "roots-link"},
+      {"root's link on the way to it", 0, scratch / "roots-way", scratch / "way-link", scratch / "way-link/cfg"},
+      {"another user's link, run as that user", other, scratch / "theirs", scratch / "their-link",
+       scratch / "their-link"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(::mkdir(c.folder.c_str(), 0755), 0) << c.what;
+    ASSERT_EQ(::mkdir((c.folder + "/cfg").c_str(), 0755), 0) << c.what;
+    ASSERT_EQ(::symlink(c.folder.c_str(), c.link.c_str()), 0) << c.what;
+    for (const std::string& path : {c.folder, c.folder + "/cfg", c.link}) {
+      ASSERT_EQ(::lchown(path.c_str(), c.user, c.user), 0) << path;
+    }
+    environment["XDG_CONFIG_HOME"] = c.configuration;
+    const ChildResult run =
+        Launch([&c] { return (c.user == 0 || testing::BecomeUnprivileged()) && EndsWithinTenSeconds(); });
+    EXPECT_EQ(run.exitStatus, 5) << c.what;
+    EXPECT_EQ(run.output, "") << c.what;
+    configuration = c.configuration;
+    const auto [name, content] = OnlyLogFile();
+    EXPECT_TRUE(ParseRecord(content)) << c.what << ": " << name << ": " << content;
+  }
+}
+
+// Links in another user's process's /proc folder are theirs: root's link to
+// one of them at the file's place leads nowhere, even to root's own file
+// that the process holds open.
+TEST_F(FailureLogInASharedFolder, AnotherUsersProcessesLinksAreNotFollowed) {
+  const std::string secret = scratch / "secret";
+  WriteFile(secret, "root only\n");
+  ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    const int file = ::open(secret.c_str(), O_WRONLY | O_APPEND);
+    if (file < 0 || ::dup2(file, 1) != 1 || !testing::BecomeUnprivileged()) ::_exit(125);
+    ::execl("/bin/sleep", "sleep", "60", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  const std::string held = "/proc/" + std::to_string(holder) + "/fd/1";
+  // The link is the other user's once the holder runs sleep.
+  struct stat status {};
+  for (int tries = 0; tries < 1000 && !(::lstat(held.c_str(), &status) == 0 && status.st_uid == testing::kUnprivilegedId);
+       ++tries) {
+    ::usleep(10'000);
+  }
+  ASSERT_EQ(status.st_uid, testing::kUnprivilegedId) << held;
+  MakeLevels(0);
+  LinkTheFilesPlace(held, 0);
+  ExpectTheExitCodeAndSilence("root's link to another user's descriptor");
+  EXPECT_EQ(ReadFile(secret), "root only\n");
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
 }
 
 }  // namespace
