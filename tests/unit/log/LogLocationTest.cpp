@@ -197,6 +197,31 @@ TEST_F(CreateLogDirectory, RelativeDirectoryAfterTheWorkingDirectoryWasRemoved) 
   EXPECT_EQ(KindFromStatus(WEXITSTATUS(status)), "Ombrelux.Launcher.MissingFileError");
 }
 
+// Missing folders above the levels are created too, from their parent and
+// behind the user's own link; links in /proc on the way lead where the
+// kernel says (here, to the working directory).
+TEST_F(CreateLogDirectory, FoldersOnTheWayAreCreatedAndProcLinksFollowed) {
+  const std::string mine = scratch / "mine";
+  ::mkdir(mine.c_str(), 0755);
+  ::symlink(mine.c_str(), (scratch / "link").c_str());
+  const std::string behindLink = scratch / "link/new/deeper/ORVA/logs/app";
+  EXPECT_EQ(LauncherLog::CreateLogDirectory(behindLink), behindLink);
+  EXPECT_EQ(ModeOf(mine + "/new"), 0755u);
+  EXPECT_EQ(ModeOf(mine + "/new/deeper/ORVA/logs/app"), 0755u);
+
+  const int status = RunInChild([&] {
+    if (::chdir(config.c_str()) != 0) return 2;
+    const std::string throughProc = "/proc/self/cwd/ORVA/logs/app";
+    try {
+      return LauncherLog::CreateLogDirectory(throughProc) == throughProc ? 0 : 1;
+    } catch (...) {
+      return 3;
+    }
+  });
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(Exists(logDirectory));
+}
+
 TEST_F(CreateLogDirectory, AcceptsALinkToADirectoryAsTheLogDirectory) {
   ::mkdir((config + "/ORVA").c_str(), 0777);
   ::mkdir((config + "/ORVA/logs").c_str(), 0777);
