@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 
@@ -21,11 +22,15 @@ constexpr int kLevels = 3;  // ORVA, logs and app
 // Where the names to walk begin in `path`: after the working directory when
 // the path lies in it, so that the walk starts from the folder itself and
 // not from a name that another user may meanwhile give to another folder.
+// (std::mismatch and not a string comparison: that would bring memcmp into
+// the launcher, one more name for the loader at every start.)
 std::size_t BelowWorkingDirectory(const std::string& path, const std::string& workingDirectory) {
   if (workingDirectory == "/") return 1;
-  if (path == workingDirectory) return path.size();
-  if (path.starts_with(workingDirectory) && path[workingDirectory.size()] == '/') return workingDirectory.size() + 1;
-  return std::string::npos;
+  const auto [inPath, inWorkingDirectory] =
+      std::mismatch(path.begin(), path.end(), workingDirectory.begin(), workingDirectory.end());
+  if (inWorkingDirectory != workingDirectory.end()) return std::string::npos;
+  if (inPath == path.end()) return path.size();
+  return *inPath == '/' ? workingDirectory.size() + 1 : std::string::npos;
 }
 
 }  // namespace
