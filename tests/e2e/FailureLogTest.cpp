@@ -18,6 +18,7 @@
 #include "support/TestFiles.h"
 #include "support/LogTestSupport.h"
 #include "support/NameExchange.h"
+#include "support/Sanitizers.h"
 
 namespace ombrelux::launcher {
 namespace {
@@ -370,7 +371,9 @@ TEST_F(FailureLogInASharedFolder, TheUsersOwnLinksAreFollowed) {
 // the name it had: another user who keeps exchanging it with their link to
 // a folder of root's, in a folder of theirs, gets no record into root's.
 TEST_F(FailureLogInASharedFolder, TheWorkingDirectoryIsTheFolderNotItsName) {
-  constexpr int kRuns = 100;
+  // Against a launcher that goes by the name, about half the runs land in
+  // root's folder; the sanitized launcher starts slowly, so it runs fewer.
+  constexpr int kRuns = testing::kSanitized ? 20 : 100;
   const std::string theirs = scratch / "theirs";
   const std::string roots = scratch / "roots";
   ASSERT_EQ(::mkdir(theirs.c_str(), 01777), 0);
