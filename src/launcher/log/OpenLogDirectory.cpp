@@ -19,13 +19,12 @@ namespace {
 
 constexpr int kLevels = 3;  // ORVA, logs and app
 
-// Where the names to walk begin in `path`: after the working directory when
-// the path lies in it, so that the walk starts from the folder itself and
-// not from a name that another user may meanwhile give to another folder.
-// (std::mismatch and not a string comparison: that would bring memcmp into
-// the launcher, one more name for the loader at every start.)
+// Where the names below the working directory begin in `path`, or npos when
+// the path does not lie in it; also for the working directory "/", which is
+// the folder a walk from "/" starts in anyway. (std::mismatch and not a string comparison:
+// that would bring memcmp into the launcher, one more name for the loader
+// at every start.)
 std::size_t BelowWorkingDirectory(const std::string& path, const std::string& workingDirectory) {
-  if (workingDirectory == "/") return 1;
   const auto [inPath, inWorkingDirectory] =
       std::mismatch(path.begin(), path.end(), workingDirectory.begin(), workingDirectory.end());
   if (inWorkingDirectory != workingDirectory.end()) return std::string::npos;
@@ -46,9 +45,11 @@ OpenedLogDirectory OpenLogDirectory(std::string_view logDirectory) {
   // than the system takes at once; such a path is refused as before.
   if (path.size() >= PATH_MAX) ThrowSystemError(ENAMETOOLONG, path);
 
-  std::size_t at = relative ? BelowWorkingDirectory(path, workingDirectory) : std::string::npos;
-  const bool fromWorkingDirectory = at != std::string::npos;
-  if (!fromWorkingDirectory) at = 1;
+  // What lies in the working directory is walked from the folder itself, not
+  // from its name, which another user may meanwhile give to another folder.
+  const std::size_t below = relative ? BelowWorkingDirectory(path, workingDirectory) : std::string::npos;
+  const bool fromWorkingDirectory = below != std::string::npos;
+  std::size_t at = fromWorkingDirectory ? below : 1;
   opened.folder = FileDescriptor(RetryOnInterrupt(
       [&] { return ::open(fromWorkingDirectory ? "." : "/", O_PATH | O_DIRECTORY | O_CLOEXEC); }));
   if (opened.folder.Get() < 0) ThrowSystemError(errno, fromWorkingDirectory ? workingDirectory : "/");

@@ -18,12 +18,11 @@ struct OpenedLogDirectory {
 // directory is made absolute by its text against the working directory (as
 // getcwd gives it), but what lies below the working directory is walked from
 // that folder itself; anything else from "/". One name at a time
-// (TrustedWalk): a
-// folder on the way is used whoever owns it, the three levels (ORVA, logs,
-// app) only when they belong to the effective user or root, and a link only
-// when it does. Failures raise the error kind of their number
-// (ThrowSystemError); something other than a folder at the log directory's
-// place raises an input/output error.
+// (TrustedWalk): a folder on the way is used whoever owns it, the three
+// levels (ORVA, logs, app) only when they belong to the effective user or
+// root, and a link only when it does. Failures raise the error kind of their
+// number (ThrowSystemError); something other than a folder at the log
+// directory's place raises an input/output error.
 OpenedLogDirectory OpenLogDirectory(std::string_view logDirectory);
 
 }  // namespace ombrelux::launcher

@@ -19,12 +19,12 @@ constexpr int kMostLinks = 40;      // as many as the kernel follows for one pat
 constexpr mode_t kFileMode = 0666;  // less the file-creation mask
 constexpr int kAppend = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK;
 
-// The folder at `name`, or -1 with ENOTDIR when anything else stands there,
-// a link included. Asking for a folder is what makes the kernel mount an
-// automounted one (a bare O_PATH open would not).
-int OpenFolderAt(int in, const std::string& name) {
-  return RetryOnInterrupt(
-      [&] { return ::openat(in, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
+// The folder at `name`; `follow` 0 or O_NOFOLLOW, with which anything else
+// at the name, a link included, gives -1 and ENOTDIR. Asking for a folder is
+// what makes the kernel mount an automounted one (a bare O_PATH open would
+// not).
+int OpenFolderAt(int in, const std::string& name, int follow) {
+  return RetryOnInterrupt([&] { return ::openat(in, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC | follow); });
 }
 
 // An O_PATH descriptor of whatever stands at `name`, a link itself included.
@@ -59,6 +59,13 @@ bool KernelFollows(const FileDescriptor& link) {
 
 TrustedWalk::Folder NoFolder(int absence) { return {FileDescriptor(-1), absence}; }
 
+// No folder where nothing, or something other than a folder, stands at the
+// name; any other failure raises its error.
+TrustedWalk::Folder Absent(int errorNumber, std::string_view shownPath) {
+  if (errorNumber != ENOENT && errorNumber != ENOTDIR) Fail(errorNumber, shownPath);
+  return NoFolder(errorNumber);
+}
+
 }  // namespace
 
 TrustedWalk::TrustedWalk() noexcept : user_(::geteuid()) {}
@@ -76,46 +83,36 @@ TrustedWalk::Folder TrustedWalk::OpenFolder(int in, std::string name, Owner owne
                                             std::string_view shownPath) {
   FileDescriptor held(-1);  // the folder `in` names once a link was followed
   for (;;) {
-    FileDescriptor folder(OpenFolderAt(in, name));
+    FileDescriptor folder(OpenFolderAt(in, name, O_NOFOLLOW));
     if (folder.Get() < 0 && errno == ENOENT && missing == Missing::kCreated) {
       // Another launcher may create it at the same moment: both go on.
       if (RetryOnInterrupt([&] { return ::mkdirat(in, name.c_str(), kFolderMode); }) != 0 && errno != EEXIST) {
         Fail(errno, shownPath);
       }
-      folder = FileDescriptor(OpenFolderAt(in, name));
+      folder = FileDescriptor(OpenFolderAt(in, name, O_NOFOLLOW));
     }
-    if (folder.Get() >= 0) {
-      if (owner == Owner::kUserOrRoot && !Trusted(StatusOf(folder, shownPath))) Fail(EACCES, shownPath);
-      return {std::move(folder), 0};
-    }
-    if (errno == ENOENT) return NoFolder(ENOENT);
-    if (errno != ENOTDIR) Fail(errno, shownPath);
-
-    // Something other than a folder stands at the name: a link is followed.
-    const FileDescriptor link(OpenEntry(in, name));
-    if (link.Get() < 0) {
-      if (errno == ENOENT) return NoFolder(ENOENT);
-      Fail(errno, shownPath);
-    }
-    const struct stat status = StatusOf(link, shownPath);
-    if (!S_ISLNK(status.st_mode)) return NoFolder(ENOTDIR);
-    CheckLink(status, shownPath);
-    if (KernelFollows(link)) {
-      FileDescriptor target(RetryOnInterrupt(
-          [&] { return ::openat(in, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); }));
-      if (target.Get() < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return NoFolder(errno);
-        Fail(errno, shownPath);
+    if (folder.Get() < 0 && errno == ENOTDIR) {
+      // Something other than a folder stands at the name: a link is followed.
+      const FileDescriptor link(OpenEntry(in, name));
+      if (link.Get() < 0) return Absent(errno, shownPath);
+      const struct stat status = StatusOf(link, shownPath);
+      if (!S_ISLNK(status.st_mode)) return NoFolder(ENOTDIR);
+      CheckLink(status, shownPath);
+      if (!KernelFollows(link)) {
+        Destination destination = FollowLink(in, link, status, shownPath);
+        if (destination.folder.descriptor.Get() < 0) return std::move(destination.folder);
+        held = std::move(destination.folder.descriptor);
+        in = held.Get();
+        name = std::move(destination.name);
+        missing = Missing::kReported;
+        continue;
       }
-      if (owner == Owner::kUserOrRoot && !Trusted(StatusOf(target, shownPath))) Fail(EACCES, shownPath);
-      return {std::move(target), 0};
+      folder = FileDescriptor(OpenFolderAt(in, name, 0));
+      if (folder.Get() < 0) return Absent(errno, shownPath);
     }
-    Destination destination = FollowLink(in, link, status, shownPath);
-    if (destination.folder.descriptor.Get() < 0) return std::move(destination.folder);
-    held = std::move(destination.folder.descriptor);
-    in = held.Get();
-    name = std::move(destination.name);
-    missing = Missing::kReported;
+    if (folder.Get() < 0) return Absent(errno, shownPath);
+    if (owner == Owner::kUserOrRoot && !Trusted(StatusOf(folder, shownPath))) Fail(EACCES, shownPath);
+    return {std::move(folder), 0};
   }
 }
 
@@ -123,8 +120,7 @@ FileDescriptor TrustedWalk::OpenFile(int in, std::string name, std::string_view 
   FileDescriptor held(-1);
   for (;;) {
     FileDescriptor file(OpenForAppend(in, name, O_NOFOLLOW));
-    int error = file.Get() < 0 ? errno : 0;
-    if (error == ELOOP) {
+    if (file.Get() < 0 && errno == ELOOP) {
       // A link stands at the name.
       const FileDescriptor link(OpenEntry(in, name));
       if (link.Get() < 0) Fail(errno, shownPath);
@@ -140,9 +136,9 @@ FileDescriptor TrustedWalk::OpenFile(int in, std::string name, std::string_view 
         continue;
       }
       file = FileDescriptor(OpenForAppend(in, name, 0));
-      error = file.Get() < 0 ? errno : 0;
+      if (file.Get() < 0) Fail(errno, shownPath);
     }
-    if (error != 0) Fail(error, shownPath);
+    if (file.Get() < 0) Fail(errno, shownPath);
     if (!Trusted(StatusOf(file, shownPath))) Fail(EACCES, shownPath);
     return file;
   }
