@@ -121,6 +121,15 @@ class FailureLog : public ::testing::Test {
     }
   }
 
+  // The records in all files of `folder`.
+  static int CountRecords(const std::string& folder) {
+    int records = 0;
+    for (const std::string& name : FolderEntries(folder)) {
+      for (const std::string& line : SplitRecords(ReadFile(folder + "/" + name))) records += ParseRecord(line) ? 1 : 0;
+    }
+    return records;
+  }
+
   TempDirectory scratch{0777};
   std::string app = scratch / "app";
   std::string launcher = app + "/orva-launcher";
@@ -306,6 +315,42 @@ TEST_F(FailureLog, ALinkThroughProcAtTheFilesPlaceLeadsWhereTheKernelSays) {
   }
 }
 
+// The size a file system reports for a link (a network or user-space file
+// system may report any) decides nothing: the user's own link as the
+// configuration folder, or as `logs`, still leads to its target.
+TEST_F(FailureLog, TheSizeReportedForALinkDecidesNothing) {
+  environment["TEST_HOST_EXIT"] = "3";
+  environment["LD_PRELOAD"] = std::string(TEST_SUPPORT_DIR) + "/link_size_misreported.so";
+  // The sanitizers' runtime wants to be loaded first; here it comes second.
+  if (testing::kSanitized) environment["ASAN_OPTIONS"] = "verify_asan_link_order=0";
+  const std::string real = scratch / "real";
+  const std::string logs = scratch / "logs";
+  ASSERT_EQ(::mkdir(real.c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(logs.c_str(), 0755), 0);
+  ASSERT_EQ(::symlink("real", (scratch / "cfg").c_str()), 0);
+  ASSERT_EQ(::mkdir((configuration + "/ORVA").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink(logs.c_str(), (configuration + "/ORVA/logs").c_str()), 0);
+  struct Case {
+    const char* what;
+    std::string configurationFolder;
+    std::string logDirectory;  // where the link leads the records
+  } cases[] = {
+      {"the configuration folder a link", scratch / "cfg", real + "/ORVA/logs/app"},
+      {"logs a link", configuration, logs + "/app"},
+  };
+  for (const Case& c : cases) {
+    environment["XDG_CONFIG_HOME"] = c.configurationFolder;
+    int runs = 0;
+    for (const char* size : {"0", "2", "1099511627776", "9223372036854775807"}) {
+      environment["TEST_LINK_SIZE"] = size;
+      const ChildResult run = Launch(EndsWithinTenSeconds);
+      EXPECT_EQ(run.exitStatus, 3) << c.what << ", size " << size;
+      EXPECT_EQ(run.output, "") << c.what << ", size " << size;
+      EXPECT_EQ(CountRecords(c.logDirectory), ++runs) << c.what << ", size " << size;
+    }
+  }
+}
+
 // Where there is no configuration folder the log goes below the working
 // directory: here a sticky folder open to everyone, run as root, in which
 // another user (uid 65534) may have prepared the log's folders.
@@ -397,12 +442,7 @@ TEST_F(FailureLogInASharedFolder, TheWorkingDirectoryIsTheFolderNotItsName) {
   }
   EXPECT_EQ(wrongRuns, 0);
   EXPECT_EQ(FolderEntries(roots), std::vector<std::string>{});
-  const std::string logs = "/proc/self/fd/" + std::to_string(work) + "/ORVA/logs/app";
-  int records = 0;
-  for (const std::string& name : FolderEntries(logs)) {
-    for (const std::string& line : SplitRecords(ReadFile(logs + "/" + name))) records += ParseRecord(line) ? 1 : 0;
-  }
-  EXPECT_EQ(records, kRuns);
+  EXPECT_EQ(CountRecords("/proc/self/fd/" + std::to_string(work) + "/ORVA/logs/app"), kRuns);
   ::close(work);
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <utility>
 
 #include "launcher/SystemCalls.h"
@@ -17,7 +18,9 @@ namespace {
 
 constexpr int kMostLinks = 40;      // as many as the kernel follows for one path
 constexpr mode_t kFileMode = 0666;  // less the file-creation mask
-constexpr int kAppend = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+// Never the controlling terminal of a launcher that leads its session, when a
+// terminal stands at the file's place.
+constexpr int kAppend = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
 // The folder at `name`; `follow` 0 or O_NOFOLLOW, with which anything else
 // at the name, a link included, gives -1 and ENOTDIR. Asking for a folder is
@@ -99,7 +102,7 @@ TrustedWalk::Folder TrustedWalk::OpenFolder(int in, std::string name, Owner owne
       if (!S_ISLNK(status.st_mode)) return NoFolder(ENOTDIR);
       CheckLink(status, shownPath);
       if (!KernelFollows(link)) {
-        Destination destination = FollowLink(in, link, status, shownPath);
+        Destination destination = FollowLink(in, link, shownPath);
         if (destination.folder.descriptor.Get() < 0) return std::move(destination.folder);
         held = std::move(destination.folder.descriptor);
         in = held.Get();
@@ -128,7 +131,7 @@ FileDescriptor TrustedWalk::OpenFile(int in, std::string name, std::string_view 
       if (!S_ISLNK(status.st_mode)) Fail(ELOOP, shownPath);  // replaced in between
       CheckLink(status, shownPath);
       if (!KernelFollows(link)) {
-        Destination destination = FollowLink(in, link, status, shownPath);
+        Destination destination = FollowLink(in, link, shownPath);
         if (destination.folder.descriptor.Get() < 0) Fail(destination.folder.absence, shownPath);
         held = std::move(destination.folder.descriptor);
         in = held.Get();
@@ -144,14 +147,16 @@ FileDescriptor TrustedWalk::OpenFile(int in, std::string name, std::string_view 
   }
 }
 
-TrustedWalk::Destination TrustedWalk::FollowLink(int in, const FileDescriptor& link, const struct stat& status,
-                                                 std::string_view shownPath) {
+TrustedWalk::Destination TrustedWalk::FollowLink(int in, const FileDescriptor& link, std::string_view shownPath) {
   // The target as the link holds it now, read through the descriptor that
-  // was checked, not by its name again.
-  std::string target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 0) + 1, '\0');
+  // was checked, not by its name again. The size the file system reports
+  // for a link need not be its length, so it decides nothing: a target that
+  // fills the buffer is longer than any path the system takes.
+  // (On the heap: a chain of links walks through here once per link.)
+  std::string target(PATH_MAX, '\0');
   const ssize_t length = ::readlinkat(link.Get(), "", target.data(), target.size());
   if (length < 0) Fail(errno, shownPath);
-  if (static_cast<std::size_t>(length) >= target.size()) Fail(ELOOP, shownPath);  // grew meanwhile
+  if (static_cast<std::size_t>(length) >= target.size()) Fail(ENAMETOOLONG, shownPath);
   target.resize(static_cast<std::size_t>(length));
   if (target.empty()) return {NoFolder(ENOENT), {}};
   if (target.back() == '/') target.push_back('.');  // names a folder

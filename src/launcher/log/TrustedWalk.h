@@ -67,7 +67,7 @@ class TrustedWalk {
   bool Trusted(const struct stat& status) const noexcept;
   // Refuses another user's link, and one link too many.
   void CheckLink(const struct stat& status, std::string_view shownPath);
-  Destination FollowLink(int in, const FileDescriptor& link, const struct stat& status, std::string_view shownPath);
+  Destination FollowLink(int in, const FileDescriptor& link, std::string_view shownPath);
 
   uid_t user_;
   int links_ = 0;  // followed so far, against a loop of links
