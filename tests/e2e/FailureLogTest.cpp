@@ -446,6 +446,78 @@ TEST_F(FailureLogInASharedFolder, TheWorkingDirectoryIsTheFolderNotItsName) {
   ::close(work);
 }
 
+// A relative HOME climbs from the working directory by its real parents,
+// not by the names above it: another user who keeps exchanging root's
+// parent folder with a folder of theirs, in a folder of theirs, gets no
+// record and no folder of root's.
+TEST_F(FailureLogInASharedFolder, ARelativeHomeClimbsToTheRealParent) {
+  constexpr int kRuns = testing::kSanitized ? 20 : 100;
+  const uid_t other = testing::kUnprivilegedId;
+  const std::string theirs = scratch / "theirs";
+  ASSERT_EQ(::mkdir(theirs.c_str(), 0755), 0);
+  for (const std::string& folder : {theirs + "/a", theirs + "/a/work", theirs + "/a/h", theirs + "/a/h/.config",
+                                    theirs + "/evil", theirs + "/evil/h", theirs + "/evil/h/.config"}) {
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0) << folder;
+  }
+  for (const std::string& folder : {theirs, theirs + "/evil", theirs + "/evil/h", theirs + "/evil/h/.config"}) {
+    ASSERT_EQ(::lchown(folder.c_str(), other, other), 0) << folder;
+  }
+  const int roots = ::open((theirs + "/a").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const int evil = ::open((theirs + "/evil").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const int work = ::open((theirs + "/a/work").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_TRUE(roots >= 0 && evil >= 0 && work >= 0);
+  environment["HOME"] = "../h";
+
+  int wrongRuns = 0;
+  {
+    testing::NameExchange exchange(theirs, "a", "evil");
+    for (int run = 0; run < kRuns; ++run) {
+      const ChildResult result = Launch([work] { return ::fchdir(work) == 0 && EndsWithinTenSeconds(); });
+      if (result.exitStatus != 5 || !result.output.empty()) ++wrongRuns;
+    }
+    EXPECT_TRUE(exchange.Stop()) << "the names were not exchanged throughout";
+  }
+  EXPECT_EQ(wrongRuns, 0);
+  const auto in = [](int folder, const char* path) { return "/proc/self/fd/" + std::to_string(folder) + path; };
+  EXPECT_EQ(FolderEntries(in(evil, "/h/.config")), std::vector<std::string>{});
+  EXPECT_EQ(CountRecords(in(roots, "/h/.config/ORVA/logs/app")), kRuns);
+  for (const int folder : {roots, evil, work}) ::close(folder);
+}
+
+// The levels are checked wherever they lie, also at or above the working
+// directory: root working inside another user's levels, with a HOME that
+// climbs to their configuration folder, writes nothing into them.
+TEST_F(FailureLogInASharedFolder, TheLevelsAboveTheWorkingDirectoryAreStillChecked) {
+  const uid_t other = testing::kUnprivilegedId;
+  struct Case {
+    const char* home;          // relative to the working directory
+    std::vector<std::string> levels;  // theirs; the last is the working directory
+  } cases[] = {
+      {"../../../..", {"ORVA", "ORVA/logs", "ORVA/logs/app"}},
+      {"../../..", {"ORVA", "ORVA/logs"}},
+      {"../..", {"ORVA"}},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    const std::string theirHome = scratch / ("their-home-" + std::to_string(++number));
+    std::string inside;
+    for (const std::string& folder : {theirHome, theirHome + "/.config"}) {
+      ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0) << folder;
+      ASSERT_EQ(::lchown(folder.c_str(), other, other), 0) << folder;
+    }
+    for (const std::string& level : c.levels) {
+      inside = theirHome + "/.config/" + level;
+      ASSERT_EQ(::mkdir(inside.c_str(), 0755), 0) << inside;
+      ASSERT_EQ(::lchown(inside.c_str(), other, other), 0) << inside;
+    }
+    environment["HOME"] = c.home;
+    const ChildResult run = Launch([&inside] { return ::chdir(inside.c_str()) == 0 && EndsWithinTenSeconds(); });
+    EXPECT_EQ(run.exitStatus, 5) << inside;
+    EXPECT_EQ(run.output, "") << inside;
+    EXPECT_EQ(FolderEntries(inside), std::vector<std::string>{}) << inside;
+  }
+}
+
 // The configuration folder is reached only through the user's or root's
 // links. Another user's link as .config, in a home open to everyone or in
 // their own home that root runs with, is not followed: the record is lost,

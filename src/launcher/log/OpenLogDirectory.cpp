@@ -19,17 +19,16 @@ namespace {
 
 constexpr int kLevels = 3;  // ORVA, logs and app
 
-// Where the names below the working directory begin in `path`, or npos when
-// the path does not lie in it; also for the working directory "/", which is
-// the folder a walk from "/" starts in anyway. (std::mismatch and not a string comparison:
-// that would bring memcmp into the launcher, one more name for the loader
-// at every start.)
-std::size_t BelowWorkingDirectory(const std::string& path, const std::string& workingDirectory) {
-  const auto [inPath, inWorkingDirectory] =
-      std::mismatch(path.begin(), path.end(), workingDirectory.begin(), workingDirectory.end());
-  if (inWorkingDirectory != workingDirectory.end()) return std::string::npos;
-  if (inPath == path.end()) return path.size();
-  return *inPath == '/' ? workingDirectory.size() + 1 : std::string::npos;
+// The length of the path of the deepest folder that two absolute, normalised
+// folder paths share, the root written as "" ("/a/b" and "/a/c" share "/a").
+// (std::mismatch and not a string comparison: that would bring memcmp into
+// the launcher, one more name for the loader at every start.)
+std::size_t SharedFolder(std::string_view first, std::string_view second) {
+  const auto [inFirst, inSecond] = std::mismatch(first.begin(), first.end(), second.begin(), second.end());
+  const std::size_t shared = static_cast<std::size_t>(inFirst - first.begin());
+  const bool firstEnds = inFirst == first.end() || *inFirst == '/';
+  const bool secondEnds = inSecond == second.end() || *inSecond == '/';
+  return firstEnds && secondEnds ? shared : first.substr(0, shared).rfind('/');
 }
 
 }  // namespace
@@ -45,18 +44,30 @@ OpenedLogDirectory OpenLogDirectory(std::string_view logDirectory) {
   // than the system takes at once; such a path is refused as before.
   if (path.size() >= PATH_MAX) ThrowSystemError(ENAMETOOLONG, path);
 
-  // What lies in the working directory is walked from the folder itself, not
-  // from its name, which another user may meanwhile give to another folder.
-  const std::size_t below = relative ? BelowWorkingDirectory(path, workingDirectory) : std::string::npos;
-  const bool fromWorkingDirectory = below != std::string::npos;
-  std::size_t at = fromWorkingDirectory ? below : 1;
-  opened.folder = FileDescriptor(RetryOnInterrupt(
-      [&] { return ::open(fromWorkingDirectory ? "." : "/", O_PATH | O_DIRECTORY | O_CLOEXEC); }));
-  if (opened.folder.Get() < 0) ThrowSystemError(errno, fromWorkingDirectory ? workingDirectory : "/");
-
   std::size_t levelsFrom = path.size();  // where the first level begins
   for (int level = 0; level < kLevels && levelsFrom > 0; ++level) levelsFrom = path.find_last_of('/', levelsFrom - 1);
   ++levelsFrom;
+
+  // A relative directory is reached from the working directory itself, not
+  // from its name, which another user may meanwhile give to another folder:
+  // up by "..", which leads to the real parent whatever the names above say
+  // now, as far as the folder it shares with the base (the folder that holds
+  // ORVA), and down from there by name. An absolute one from "/".
+  std::size_t at = 1;  // where the names to walk down begin
+  opened.folder = FileDescriptor(
+      RetryOnInterrupt([&] { return ::open(relative ? "." : "/", O_PATH | O_DIRECTORY | O_CLOEXEC); }));
+  if (opened.folder.Get() < 0) ThrowSystemError(errno, relative ? workingDirectory : "/");
+  if (relative) {
+    const std::string_view working = workingDirectory.size() > 1 ? workingDirectory : std::string_view();
+    const std::size_t shared = SharedFolder(working, std::string_view(path).substr(0, levelsFrom - 1));
+    for (std::size_t up = working.size(); up > shared;) {
+      up = working.rfind('/', up - 1);
+      opened.folder = FileDescriptor(RetryOnInterrupt(
+          [&] { return ::openat(opened.folder.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC); }));
+      if (opened.folder.Get() < 0) ThrowSystemError(errno, up > 0 ? std::string(working.substr(0, up)) : "/");
+    }
+    at = shared + 1;
+  }
 
   TrustedWalk walk;
   while (at < path.size()) {

@@ -16,8 +16,9 @@ struct OpenedLogDirectory {
 
 // Creates every missing folder of the log directory and opens it. A relative
 // directory is made absolute by its text against the working directory (as
-// getcwd gives it), but what lies below the working directory is walked from
-// that folder itself; anything else from "/". One name at a time
+// getcwd gives it), but it is reached from the working directory itself: up
+// by ".." to the folder it shares with the base (the folder that holds ORVA),
+// then down by name; an absolute one from "/". One name at a time
 // (TrustedWalk): a folder on the way is used whoever owns it, the three
 // levels (ORVA, logs, app) only when they belong to the effective user or
 // root, and a link only when it does. Failures raise the error kind of their

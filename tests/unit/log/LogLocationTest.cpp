@@ -188,6 +188,34 @@ TEST_F(CreateLogDirectory, PutsARelativeDirectoryBelowTheWorkingDirectory) {
   EXPECT_TRUE(Exists(logDirectory));
 }
 
+// Up from the working directory by its parents, as far as the folder it
+// shares with the configuration folder, then down by name: the folders land
+// where the text says, and nothing in the working directory.
+TEST_F(CreateLogDirectory, ARelativeDirectoryClimbsFromTheWorkingDirectory) {
+  const struct {
+    std::string workingDirectory;
+    std::string relative;
+  } cases[] = {
+      {scratch / "cfgx", "../cfg/ORVA/logs/app"},  // a sibling whose name begins alike
+      {scratch / "deep/er", "../../cfg/ORVA/logs/app"},
+      {scratch / "deep/er", "../../deep/../cfg/ORVA/logs/app"},
+      {"/", scratch.Path().substr(1) + "/cfg/ORVA/logs/app"},
+  };
+  ::mkdir((scratch / "deep").c_str(), 0755);
+  for (const auto& c : cases) {
+    ::mkdir(c.workingDirectory.c_str(), 0755);
+    const int status = RunInChild([&] {
+      if (::chdir(c.workingDirectory.c_str()) != 0) return 2;
+      return LauncherLog::CreateLogDirectory(c.relative) == logDirectory ? 0 : 1;
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.relative;
+    EXPECT_TRUE(Exists(logDirectory)) << c.relative;
+    EXPECT_FALSE(Exists(c.workingDirectory + "/ORVA")) << c.relative;
+    EXPECT_FALSE(Exists(scratch / "ORVA")) << c.relative;
+    ::rmdir(logDirectory.c_str());
+  }
+}
+
 TEST_F(CreateLogDirectory, RelativeDirectoryAfterTheWorkingDirectoryWasRemoved) {
   const int status = RunInChild([&] {
     const std::string gone = config + "/gone";
