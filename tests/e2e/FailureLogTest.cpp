@@ -365,6 +365,26 @@ class FailureLogInASharedFolder : public FailureLog {
   }
 
 
+  // Runs the launcher kExchangeRuns times from the folder `workingDirectory`
+  // (a descriptor) while another user keeps exchanging the names `first` and
+  // `second` in `folder`; gives the runs that did not end with the host's
+  // code in silence.
+  int RunsGoneWrongWhileExchanging(const std::string& folder, const char* first, const char* second,
+                                   int workingDirectory) const {
+    int wrongRuns = 0;
+    testing::NameExchange exchange(folder, first, second);
+    for (int run = 0; run < kExchangeRuns; ++run) {
+      const ChildResult result =
+          Launch([workingDirectory] { return ::fchdir(workingDirectory) == 0 && EndsWithinTenSeconds(); });
+      if (result.exitStatus != 5 || !result.output.empty()) ++wrongRuns;
+    }
+    EXPECT_TRUE(exchange.Stop()) << "the names were not exchanged throughout";
+    return wrongRuns;
+  }
+
+  // The sanitized launcher starts slowly, so it runs fewer.
+  static constexpr int kExchangeRuns = testing::kSanitized ? 20 : 100;
+
   void ExpectTheExitCodeAndSilence(const char* what) const {
     const ChildResult run = Launch(EndsWithinTenSeconds);
     EXPECT_EQ(run.exitStatus, 5) << what;
@@ -417,8 +437,7 @@ TEST_F(FailureLogInASharedFolder, TheUsersOwnLinksAreFollowed) {
 // a folder of root's, in a folder of theirs, gets no record into root's.
 TEST_F(FailureLogInASharedFolder, TheWorkingDirectoryIsTheFolderNotItsName) {
   // Against a launcher that goes by the name, about half the runs land in
-  // root's folder; the sanitized launcher starts slowly, so it runs fewer.
-  constexpr int kRuns = testing::kSanitized ? 20 : 100;
+  // root's folder.
   const std::string theirs = scratch / "theirs";
   const std::string roots = scratch / "roots";
   ASSERT_EQ(::mkdir(theirs.c_str(), 01777), 0);
@@ -431,18 +450,9 @@ TEST_F(FailureLogInASharedFolder, TheWorkingDirectoryIsTheFolderNotItsName) {
   const int work = ::open((theirs + "/work").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(work, 0);
 
-  int wrongRuns = 0;
-  {
-    testing::NameExchange exchange(theirs, "work", "workl");
-    for (int run = 0; run < kRuns; ++run) {
-      const ChildResult result = Launch([work] { return ::fchdir(work) == 0 && EndsWithinTenSeconds(); });
-      if (result.exitStatus != 5 || !result.output.empty()) ++wrongRuns;
-    }
-    EXPECT_TRUE(exchange.Stop()) << "the names were not exchanged throughout";
-  }
-  EXPECT_EQ(wrongRuns, 0);
+  EXPECT_EQ(RunsGoneWrongWhileExchanging(theirs, "work", "workl", work), 0);
   EXPECT_EQ(FolderEntries(roots), std::vector<std::string>{});
-  EXPECT_EQ(CountRecords("/proc/self/fd/" + std::to_string(work) + "/ORVA/logs/app"), kRuns);
+  EXPECT_EQ(CountRecords("/proc/self/fd/" + std::to_string(work) + "/ORVA/logs/app"), kExchangeRuns);
   ::close(work);
 }
 
@@ -451,7 +461,6 @@ TEST_F(FailureLogInASharedFolder, TheWorkingDirectoryIsTheFolderNotItsName) {
 // parent folder with a folder of theirs, in a folder of theirs, gets no
 // record and no folder of root's.
 TEST_F(FailureLogInASharedFolder, ARelativeHomeClimbsToTheRealParent) {
-  constexpr int kRuns = testing::kSanitized ? 20 : 100;
   const uid_t other = testing::kUnprivilegedId;
   const std::string theirs = scratch / "theirs";
   ASSERT_EQ(::mkdir(theirs.c_str(), 0755), 0);
@@ -468,19 +477,10 @@ TEST_F(FailureLogInASharedFolder, ARelativeHomeClimbsToTheRealParent) {
   ASSERT_TRUE(roots >= 0 && evil >= 0 && work >= 0);
   environment["HOME"] = "../h";
 
-  int wrongRuns = 0;
-  {
-    testing::NameExchange exchange(theirs, "a", "evil");
-    for (int run = 0; run < kRuns; ++run) {
-      const ChildResult result = Launch([work] { return ::fchdir(work) == 0 && EndsWithinTenSeconds(); });
-      if (result.exitStatus != 5 || !result.output.empty()) ++wrongRuns;
-    }
-    EXPECT_TRUE(exchange.Stop()) << "the names were not exchanged throughout";
-  }
-  EXPECT_EQ(wrongRuns, 0);
+  EXPECT_EQ(RunsGoneWrongWhileExchanging(theirs, "a", "evil", work), 0);
   const auto in = [](int folder, const char* path) { return "/proc/self/fd/" + std::to_string(folder) + path; };
   EXPECT_EQ(FolderEntries(in(evil, "/h/.config")), std::vector<std::string>{});
-  EXPECT_EQ(CountRecords(in(roots, "/h/.config/ORVA/logs/app")), kRuns);
+  EXPECT_EQ(CountRecords(in(roots, "/h/.config/ORVA/logs/app")), kExchangeRuns);
   for (const int folder : {roots, evil, work}) ::close(folder);
 }
 
