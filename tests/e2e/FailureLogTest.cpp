@@ -103,11 +103,16 @@ class FailureLog : public ::testing::Test {
     return {names[0], ReadFile(LogDirectory() + "/" + names[0])};
   }
 
+  // A folder at `path` (mode 0755) that belongs to `owner`.
+  static void MakeFolder(const std::string& path, uid_t owner) {
+    ASSERT_EQ(::mkdir(path.c_str(), 0755), 0) << path;
+    ASSERT_EQ(::lchown(path.c_str(), owner, owner), 0) << path;
+  }
+
   // ORVA, logs and app below the configuration folder, owned by `owner`.
   void MakeLevels(uid_t owner) const {
     for (const std::string& level : {configuration + "/ORVA", configuration + "/ORVA/logs", LogDirectory()}) {
-      ASSERT_EQ(::mkdir(level.c_str(), 0755), 0) << level;
-      ASSERT_EQ(::lchown(level.c_str(), owner, owner), 0) << level;
+      MakeFolder(level, owner);
     }
   }
 
@@ -463,13 +468,11 @@ TEST_F(FailureLogInASharedFolder, TheWorkingDirectoryIsTheFolderNotItsName) {
 TEST_F(FailureLogInASharedFolder, ARelativeHomeClimbsToTheRealParent) {
   const uid_t other = testing::kUnprivilegedId;
   const std::string theirs = scratch / "theirs";
-  ASSERT_EQ(::mkdir(theirs.c_str(), 0755), 0);
-  for (const std::string& folder : {theirs + "/a", theirs + "/a/work", theirs + "/a/h", theirs + "/a/h/.config",
-                                    theirs + "/evil", theirs + "/evil/h", theirs + "/evil/h/.config"}) {
-    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0) << folder;
-  }
   for (const std::string& folder : {theirs, theirs + "/evil", theirs + "/evil/h", theirs + "/evil/h/.config"}) {
-    ASSERT_EQ(::lchown(folder.c_str(), other, other), 0) << folder;
+    MakeFolder(folder, other);
+  }
+  for (const std::string& folder : {theirs + "/a", theirs + "/a/work", theirs + "/a/h", theirs + "/a/h/.config"}) {
+    MakeFolder(folder, 0);
   }
   const int roots = ::open((theirs + "/a").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   const int evil = ::open((theirs + "/evil").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -500,15 +503,12 @@ TEST_F(FailureLogInASharedFolder, TheLevelsAboveTheWorkingDirectoryAreStillCheck
   int number = 0;
   for (const Case& c : cases) {
     const std::string theirHome = scratch / ("their-home-" + std::to_string(++number));
+    MakeFolder(theirHome, other);
+    MakeFolder(theirHome + "/.config", other);
     std::string inside;
-    for (const std::string& folder : {theirHome, theirHome + "/.config"}) {
-      ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0) << folder;
-      ASSERT_EQ(::lchown(folder.c_str(), other, other), 0) << folder;
-    }
     for (const std::string& level : c.levels) {
       inside = theirHome + "/.config/" + level;
-      ASSERT_EQ(::mkdir(inside.c_str(), 0755), 0) << inside;
-      ASSERT_EQ(::lchown(inside.c_str(), other, other), 0) << inside;
+      MakeFolder(inside, other);
     }
     environment["HOME"] = c.home;
     const ChildResult run = Launch([&inside] { return ::chdir(inside.c_str()) == 0 && EndsWithinTenSeconds(); });
@@ -526,8 +526,7 @@ TEST_F(FailureLogInASharedFolder, AnotherUsersLinkAsTheConfigurationFolderIsNotF
   const std::string roots = scratch / "roots";
   const std::string theirHome = scratch / "their-home";
   ASSERT_EQ(::mkdir(roots.c_str(), 0755), 0);
-  ASSERT_EQ(::mkdir(theirHome.c_str(), 0755), 0);
-  ASSERT_EQ(::lchown(theirHome.c_str(), testing::kUnprivilegedId, testing::kUnprivilegedId), 0);
+  MakeFolder(theirHome, testing::kUnprivilegedId);
   for (const std::string& homeFolder : {scratch.Path(), theirHome}) {
     const std::string link = homeFolder + "/.config";
     ASSERT_EQ(::symlink(roots.c_str(), link.c_str()), 0);

@@ -52,7 +52,8 @@ class TrustedWalk {
   Folder OpenFolder(int in, std::string name, Owner owner, Missing missing, std::string_view shownPath);
 
   // The file at `name` opened for appending without waiting (write-only,
-  // append mode, close-on-exec, non-blocking), created with mode 0666 less
+  // append mode, close-on-exec, non-blocking, never as the controlling
+  // terminal), created with mode 0666 less
   // the mask when missing, a missing link target included. What is opened
   // must belong to the effective user or root, else access is denied.
   FileDescriptor OpenFile(int in, std::string name, std::string_view shownPath);
