@@ -8,6 +8,7 @@
 #include <string>
 
 #include "e2e/LauncherRun.h"
+#include "support/HangGuard.h"
 
 namespace ombrelux::launcher::testing {
 namespace {
@@ -57,7 +58,7 @@ TEST(ExitCode, StoppedAndContinuedHostIsWaitedForUntilItEnds) {
   pid_t host = installation.Report().pid;
   ASSERT_GT(host, 0);
   // The host stops itself right after it reported; continue it once stopped.
-  for (int attempt = 0; attempt < 20000 && ProcessState(host) != 'T'; ++attempt) usleep(1000);
+  WaitUntil([host] { return ProcessState(host) == 'T'; });
   ASSERT_EQ(ProcessState(host), 'T');
   EXPECT_EQ(waitpid(launcher, nullptr, WNOHANG), 0) << "the launcher returned while the host was stopped";
   kill(host, SIGCONT);

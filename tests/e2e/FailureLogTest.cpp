@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/ChildProcess.h"
+#include "support/HangGuard.h"
 #include "support/TestFiles.h"
 #include "support/LogTestSupport.h"
 #include "support/NameExchange.h"
@@ -89,10 +90,10 @@ class FailureLog : public ::testing::Test {
     return names;
   }
 
-  // A launcher that would wait is ended by an alarm, so the test fails
-  // rather than hangs.
-  static bool EndsWithinTenSeconds() {
-    ::alarm(10);
+  // A launcher that would wait for ever is ended by an alarm, so the test
+  // fails rather than hangs.
+  static bool EndsIfItHangs() {
+    ::alarm(static_cast<unsigned>(testing::kHangLimit.count()));
     return true;
   }
 
@@ -281,7 +282,7 @@ TEST_F(FailureLog, APipeAtTheFilesPlaceNeverHoldsTheLauncher) {
   const std::vector<std::string> names = TodaysFileNames();
   for (const std::string& name : names) ASSERT_EQ(::mkfifo((LogDirectory() + "/" + name).c_str(), 0666), 0);
 
-  const ChildResult withoutReader = Launch(EndsWithinTenSeconds);
+  const ChildResult withoutReader = Launch(EndsIfItHangs);
   EXPECT_EQ(withoutReader.exitStatus, 3);
   EXPECT_EQ(withoutReader.output, "");
 
@@ -293,7 +294,7 @@ TEST_F(FailureLog, APipeAtTheFilesPlaceNeverHoldsTheLauncher) {
   const std::string block(4096, 'x');
   std::size_t filled = 0;
   for (ssize_t n; (n = ::write(writer, block.data(), block.size())) > 0;) filled += static_cast<std::size_t>(n);
-  const ChildResult full = Launch(EndsWithinTenSeconds);
+  const ChildResult full = Launch(EndsIfItHangs);
   EXPECT_EQ(full.exitStatus, 3);
   EXPECT_EQ(full.output, "");
   std::size_t drained = 0;
@@ -312,7 +313,7 @@ TEST_F(FailureLog, ALinkThroughProcAtTheFilesPlaceLeadsWhereTheKernelSays) {
   MakeLevels(::geteuid());
   for (const char* target : {"/dev/stderr", "/dev/fd/2", "/proc/self/fd/2"}) {
     LinkTheFilesPlace(target, ::geteuid());
-    const ChildResult run = Launch(EndsWithinTenSeconds);
+    const ChildResult run = Launch(EndsIfItHangs);
     EXPECT_EQ(run.exitStatus, 3) << target;
     const auto record = ParseRecord(run.output);
     ASSERT_TRUE(record) << target << ": [" << run.output << "]";
@@ -348,7 +349,7 @@ TEST_F(FailureLog, TheSizeReportedForALinkDecidesNothing) {
     int runs = 0;
     for (const char* size : {"0", "2", "1099511627776", "9223372036854775807"}) {
       environment["TEST_LINK_SIZE"] = size;
-      const ChildResult run = Launch(EndsWithinTenSeconds);
+      const ChildResult run = Launch(EndsIfItHangs);
       EXPECT_EQ(run.exitStatus, 3) << c.what << ", size " << size;
       EXPECT_EQ(run.output, "") << c.what << ", size " << size;
       EXPECT_EQ(CountRecords(c.logDirectory), ++runs) << c.what << ", size " << size;
@@ -380,7 +381,7 @@ class FailureLogInASharedFolder : public FailureLog {
     testing::NameExchange exchange(folder, first, second);
     for (int run = 0; run < kExchangeRuns; ++run) {
       const ChildResult result =
-          Launch([workingDirectory] { return ::fchdir(workingDirectory) == 0 && EndsWithinTenSeconds(); });
+          Launch([workingDirectory] { return ::fchdir(workingDirectory) == 0 && EndsIfItHangs(); });
       if (result.exitStatus != 5 || !result.output.empty()) ++wrongRuns;
     }
     EXPECT_TRUE(exchange.Stop()) << "the names were not exchanged throughout";
@@ -391,7 +392,7 @@ class FailureLogInASharedFolder : public FailureLog {
   static constexpr int kExchangeRuns = testing::kSanitized ? 20 : 100;
 
   void ExpectTheExitCodeAndSilence(const char* what) const {
-    const ChildResult run = Launch(EndsWithinTenSeconds);
+    const ChildResult run = Launch(EndsIfItHangs);
     EXPECT_EQ(run.exitStatus, 5) << what;
     EXPECT_EQ(run.output, "") << what;
   }
@@ -511,7 +512,7 @@ TEST_F(FailureLogInASharedFolder, TheLevelsAboveTheWorkingDirectoryAreStillCheck
       MakeFolder(inside, other);
     }
     environment["HOME"] = c.home;
-    const ChildResult run = Launch([&inside] { return ::chdir(inside.c_str()) == 0 && EndsWithinTenSeconds(); });
+    const ChildResult run = Launch([&inside] { return ::chdir(inside.c_str()) == 0 && EndsIfItHangs(); });
     EXPECT_EQ(run.exitStatus, 5) << inside;
     EXPECT_EQ(run.output, "") << inside;
     EXPECT_EQ(FolderEntries(inside), std::vector<std::string>{}) << inside;
@@ -565,7 +566,7 @@ TEST_F(FailureLogInASharedFolder, TheUsersOwnLinksToTheConfigurationFolderAreFol
     }
     environment["XDG_CONFIG_HOME"] = c.configuration;
     const ChildResult run =
-        Launch([&c] { return (c.user == 0 || testing::BecomeUnprivileged()) && EndsWithinTenSeconds(); });
+        Launch([&c] { return (c.user == 0 || testing::BecomeUnprivileged()) && EndsIfItHangs(); });
     EXPECT_EQ(run.exitStatus, 5) << c.what;
     EXPECT_EQ(run.output, "") << c.what;
     configuration = c.configuration;
@@ -591,10 +592,7 @@ TEST_F(FailureLogInASharedFolder, AnotherUsersProcessesLinksAreNotFollowed) {
   const std::string held = "/proc/" + std::to_string(holder) + "/fd/1";
   // The link is the other user's once the holder runs sleep.
   struct stat status {};
-  for (int tries = 0; tries < 1000 && !(::lstat(held.c_str(), &status) == 0 && status.st_uid == testing::kUnprivilegedId);
-       ++tries) {
-    ::usleep(10'000);
-  }
+  testing::WaitUntil([&] { return ::lstat(held.c_str(), &status) == 0 && status.st_uid == testing::kUnprivilegedId; });
   ASSERT_EQ(status.st_uid, testing::kUnprivilegedId) << held;
   MakeLevels(0);
   LinkTheFilesPlace(held, 0);

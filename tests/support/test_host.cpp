@@ -17,11 +17,12 @@
 #include <string.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <string>
 #include <string_view>
+
+#include "support/HangGuard.h"
 
 extern char** environ;
 
@@ -94,15 +95,9 @@ void LeaveOrphan(std::string& report) {
   while (read(channel[0], &end, 1) > 0) {
   }
   close(channel[0]);
-  // Collecting happens in another process; give it up to 20 seconds.
-  bool collected = false;
-  for (int attempt = 0; known && attempt < 20000 && !collected; ++attempt) {
-    collected = kill(orphan, 0) != 0 && errno == ESRCH;
-    if (!collected) {
-      timespec pause = {0, 1000000};
-      nanosleep(&pause, nullptr);
-    }
-  }
+  // Collecting happens in another process, in its own time.
+  const bool collected =
+      known && ombrelux::launcher::testing::WaitUntil([orphan] { return kill(orphan, 0) != 0 && errno == ESRCH; });
   report += collected ? "orphan collected\n" : "orphan left\n";
 }
 
