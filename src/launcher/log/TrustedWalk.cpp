@@ -111,7 +111,6 @@ TrustedWalk::Folder TrustedWalk::OpenFolder(int in, std::string name, Owner owne
         continue;
       }
       folder = FileDescriptor(OpenFolderAt(in, name, 0));
-      if (folder.Get() < 0) return Absent(errno, shownPath);
     }
     if (folder.Get() < 0) return Absent(errno, shownPath);
     if (owner == Owner::kUserOrRoot && !Trusted(StatusOf(folder, shownPath))) Fail(EACCES, shownPath);
@@ -139,7 +138,6 @@ FileDescriptor TrustedWalk::OpenFile(int in, std::string name, std::string_view 
         continue;
       }
       file = FileDescriptor(OpenForAppend(in, name, 0));
-      if (file.Get() < 0) Fail(errno, shownPath);
     }
     if (file.Get() < 0) Fail(errno, shownPath);
     if (!Trusted(StatusOf(file, shownPath))) Fail(EACCES, shownPath);
